@@ -40,12 +40,14 @@ Text replace_subtext(std::string_view text, std::string_view old_text, std::stri
 Text replace_at(std::string_view text, Pos start, Pos count, std::string_view new_text = {});
 
 // Pieces between separators (exact bytes, never from a second byte). Empty text: no piece. Inner empty pieces stay,
-// an empty piece after the last separator is dropped. Empty separator: the whole text. max > 0 bounds the pieces.
+// an empty piece after the last separator is dropped. Empty separator: the whole text. max > 0 bounds the pieces:
+// the first max pieces are given and the rest of the text is left out.
 TextList split_text(std::string_view text, std::string_view separator = ",", Pos max = -1);
 
 // Without any ASCII space or A1 A1 (by characters; a trailing lone byte >= 0x80 is dropped).
 Text remove_all_spaces(std::string_view text);
-// Without the leading and trailing runs of ASCII spaces and A1 A1.
+// Without the leading and trailing runs of ASCII spaces and A1 A1 (by characters; a lone last byte >= 0x80 is no
+// space and stays).
 Text trim_both_ends(std::string_view text);
 
 // The text's bytes.
@@ -55,7 +57,7 @@ Text to_text(std::span<const std::uint8_t> bytes);
 
 // Uppercase hexadecimal without leading zeros.
 Text to_hex_text(std::uint32_t value);
-// The one-byte text of a byte value.
+// The one-byte text of a byte value; the empty text for 0, since a text holds no zero byte.
 Text char_from_code(std::uint8_t code);
 // n zero bytes (empty for n <= 0).
 ByteSet blank_bytes(Pos n);
