@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Drives the program's window on the current X display as a person would: starts the program, types an account
+# name into the edit box, clicks "快速查询", waits until the result page holds the answer and the web view has had
+# time to draw it, saves a screenshot of the window, then ends the program.
+#
+#   drive_window.sh PROGRAM ACCOUNT_NAME SCREENSHOT.png [RESULT_DIR]
+#
+# RESULT_DIR becomes the program's private temporary folder ($XDG_RUNTIME_DIR, mode 0700), so the result page is
+# RESULT_DIR/1.htm; a fresh folder is made when it is omitted. Exit status 0 when the screenshot was saved.
+set -euo pipefail
+program=$1 name=$2 shot=$3
+result_dir=${4:-$(mktemp -d)}
+mkdir -p "$result_dir"
+chmod 700 "$result_dir"
+rm -f "$result_dir/1.htm"
+
+# Places inside the window (its controls after the first layout at 415 x 394).
+edit_x=100 edit_y=56
+button_x=284 button_y=56
+
+export XDG_RUNTIME_DIR=$result_dir
+export QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}
+"$program" &
+program_pid=$!
+end_program() {
+  if kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+}
+trap end_program EXIT
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended before showing its window" >&2; exit 1; }
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
+sleep 1  # let the window draw once before it is typed into
+
+xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
+xdotool type --delay 50 "$name"
+xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+
+# The query is over when the result page holds something other than the waiting text (正在查询中，请耐心等待查询结果...).
+waiting_page=$(mktemp)
+printf '\xD5\xFD\xD4\xDA\xB2\xE9\xD1\xAF\xD6\xD0\xA3\xAC\xC7\xEB\xC4\xCD\xD0\xC4\xB5\xC8\xB4\xFD\xB2\xE9\xD1\xAF\xBD\xE1\xB9\xFB...' >"$waiting_page"
+for _ in $(seq 300); do
+  if [ -s "$result_dir/1.htm" ] && ! cmp -s "$result_dir/1.htm" "$waiting_page"; then
+    break
+  fi
+  sleep 0.1
+done
+rm -f "$waiting_page"
+sleep 3  # the web view loads the page and its pictures
+import -window "$window" "$shot"
+echo "$shot"
