@@ -1,0 +1,75 @@
+#include "platform/http_read_bytes.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+// Finite stand-ins for the system library's defaults: a dead server cannot hold the program for ever.
+static constexpr long kConnectTimeoutS = 60;
+static constexpr long kSilenceLimitS = 60;
+static constexpr long kMaxRedirects = 10;
+
+struct CurlEasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+static size_t append_body(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<ByteSet*>(user);
+  body->insert(body->end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + size * count);
+  return size * count;
+}
+
+static bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+ByteSet http_read_bytes(std::string_view url) {
+  ByteSet body;
+  const std::string address(url.substr(0, url.find('#')));
+  if (!starts_with_nocase(address, "http://") && !starts_with_nocase(address, "https://")) return body;
+
+  std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
+  if (!easy) return body;
+  CURL* h = easy.get();
+  curl_slist* raw = nullptr;
+  for (const char* line : {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"}) {
+    curl_slist* next = curl_slist_append(raw, line);
+    if (next == nullptr) {
+      curl_slist_free_all(raw);
+      return body;
+    }
+    raw = next;
+  }
+  std::unique_ptr<curl_slist, CurlListDeleter> headers(raw);
+
+  bool ok = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
+  // The system library follows redirects by default; so does this read, within bounds.
+  ok = ok && curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kSilenceLimitS) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_body) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, &body) == CURLE_OK;
+  if (!ok) return {};
+  // Whatever arrived before an error is the result; the status is not looked at.
+  curl_easy_perform(h);
+  return body;
+}
