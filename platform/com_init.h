@@ -1,0 +1,10 @@
+// The per-thread initialisation that every request raises and lowers around its work, in place of the system's
+// component runtime. It only counts; nothing depends on the count but the balance of the calls.
+#pragma once
+
+// Raises the calling thread's count. Returns 0 for the first raise on the thread, 1 when it was already raised.
+long CoInitialize(void* reserved);
+// Lowers the calling thread's count; a count of 0 stays 0.
+void CoUninitialize();
+// The calling thread's current count.
+int com_init_count();

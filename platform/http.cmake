@@ -1,0 +1,6 @@
+# The HTTP request object over libcurl, and the per-thread initialisation count around each request.
+target_sources(platform PRIVATE
+  curl_global.cpp
+  com_init.cpp
+  http_url.cpp
+  http_request_object.cpp)

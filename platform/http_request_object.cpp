@@ -1,0 +1,338 @@
+#include "platform/http_request_object.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/curl_global.h"
+#include "platform/curl_handles.h"
+#include "platform/http_url.h"
+
+// The system object's own time-outs, in force until SetTimeouts changes them.
+static constexpr std::int32_t kDefaultResolveMs = 0;
+static constexpr std::int32_t kDefaultConnectMs = 60000;
+static constexpr std::int32_t kDefaultSendMs = 30000;
+static constexpr std::int32_t kDefaultReceiveMs = 30000;
+static constexpr long kMaxRedirects = 10;
+static constexpr std::int32_t kProxySettingNamed = 2;
+static constexpr std::int32_t kCredentialsForProxy = 1;
+static constexpr std::int32_t kOptionEnableRedirects = 6;
+// A Content-Length is only a hint for the first allocation; a lying server must not make us reserve gigabytes.
+static constexpr curl_off_t kMaxBodyReserve = curl_off_t{256} << 20;
+
+static bool ascii_iequal(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// A header name is an HTTP token: visible ASCII without separators, so it can neither end the line nor start another.
+static bool is_header_name(std::string_view name) {
+  if (name.empty()) return false;
+  constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={}";
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7F && kSeparators.find(c) == std::string_view::npos;
+  });
+}
+
+static bool is_header_value(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+static bool is_verb(std::string_view verb) {
+  return !verb.empty() && std::all_of(verb.begin(), verb.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// True for a URL libcurl parses as given, with the http or https scheme and no guessing.
+static bool is_http_url(const std::string& url) {
+  CurlUrl handle(curl_url());
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  char* scheme = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
+  const bool ok = ascii_iequal(scheme, "http") || ascii_iequal(scheme, "https");
+  curl_free(scheme);
+  return ok;
+}
+
+class CurlRequestObject final : public HttpRequestObject {
+ public:
+  explicit CurlRequestObject(CurlEasy easy) : easy_(std::move(easy)) {}
+
+  void SetTimeouts(std::int32_t resolve_ms, std::int32_t connect_ms, std::int32_t send_ms,
+                   std::int32_t receive_ms) override {
+    resolve_ms_ = resolve_ms;
+    connect_ms_ = connect_ms;
+    send_ms_ = send_ms;
+    receive_ms_ = receive_ms;
+  }
+
+  void SetProxy(std::int32_t setting, const Text& proxy) override {
+    if (setting != kProxySettingNamed) return;
+    // Only a plain HTTP proxy: another scheme in the text would change what kind of connection is made.
+    const std::size_t scheme_end = proxy.find("://");
+    if (scheme_end != std::string::npos && !ascii_iequal(std::string_view(proxy).substr(0, scheme_end), "http"))
+      return;
+    proxy_ = scheme_end == std::string::npos ? "http://" + proxy : proxy;
+  }
+
+  void Open(const Text& verb, const Text& url, bool) override {
+    opened_ = false;
+    headers_.clear();
+    proxy_user_.clear();
+    proxy_password_.clear();
+    server_user_.clear();
+    server_password_.clear();
+    clear_response();
+    url_ = escape_url_for_request(url);
+    if (!is_verb(verb) || !is_http_url(url_)) return;
+    verb_ = verb;
+    opened_ = true;
+  }
+
+  void SetCredentials(const Text& user, const Text& password, std::int32_t flags) override {
+    if (!opened_) return;
+    if (flags == kCredentialsForProxy) {
+      proxy_user_ = user;
+      proxy_password_ = password;
+    } else {
+      server_user_ = user;
+      server_password_ = password;
+    }
+  }
+
+  void Option(std::int32_t index, std::int32_t value) override {
+    if (index == kOptionEnableRedirects) follow_redirects_ = value != 0;
+  }
+
+  void SetRequestHeader(const Text& name, const Text& value) override {
+    if (!opened_ || !is_header_name(name) || !is_header_value(value)) return;
+    headers_.push_back({name, value});
+  }
+
+  void Send(const Text& body) override { perform(std::string_view(body)); }
+  void Send(const ByteSet& body) override {
+    perform(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+  }
+
+  ByteSet ResponseBody() override { return succeeded_ ? body_ : ByteSet(); }
+  Text GetallResponseHeaders() override { return succeeded_ ? header_text_ : Text(); }
+  double Status() override { return succeeded_ ? static_cast<double>(status_) : 0.0; }
+
+ private:
+  struct Header {
+    std::string name;
+    std::string value;
+  };
+
+  void clear_response() {
+    succeeded_ = false;
+    body_.clear();
+    header_text_.clear();
+    in_header_block_ = false;
+    status_ = 0;
+  }
+
+  bool has_header(std::string_view name) const {
+    return std::any_of(headers_.begin(), headers_.end(), [&](const Header& h) { return ascii_iequal(h.name, name); });
+  }
+
+  // The header lines in the order they were set, then the object's own: keep-alive, and no header libcurl would
+  // add on its own (Accept, Content-Type, Expect).
+  bool build_header_list(CurlSlist& list) const {
+    for (const Header& h : headers_) {
+      // The body's length is the object's to state, and Expect is never sent.
+      if (ascii_iequal(h.name, "Content-Length") || ascii_iequal(h.name, "Expect")) continue;
+      // "Name;" is libcurl's form for a header with an empty value ("Name:" would remove the header).
+      const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
+      if (!slist_append(list, line.c_str())) return false;
+    }
+    if (!has_header("Connection") && !slist_append(list, "Connection: Keep-Alive")) return false;
+    if (!has_header("Accept") && !slist_append(list, "Accept:")) return false;
+    if (!has_header("Content-Type") && !slist_append(list, "Content-Type:")) return false;
+    return slist_append(list, "Expect:");
+  }
+
+  bool set_verb_and_body(CURL* easy, std::string_view body) {
+    const auto size = static_cast<curl_off_t>(body.size());
+    if (verb_ == "HEAD") return curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
+    if (verb_ == "GET" && body.empty()) return curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    // POST (and a GET or other verb with a body): libcurl turns a POST into a GET after 301, 302 and 303.
+    bool ok = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, size) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK;
+    if (ok && verb_ != "POST") ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb_.c_str()) == CURLE_OK;
+    return ok;
+  }
+
+  bool set_connection_options(CURL* easy) {
+    const long connect_limit =
+        connect_ms_ > 0 ? static_cast<long>(connect_ms_) + std::max<long>(resolve_ms_, 0) : 0;
+    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow_redirects_ ? 1L : 0L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+              // Cookies live in this handle's memory only, so a redirect carries what the hop before it set.
+              curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_limit) == CURLE_OK &&
+              // No proxy from the environment: the object's own setting is a direct connection.
+              curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str()) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_NOPROXY, "") == CURLE_OK;
+    if (ok && !proxy_.empty() && !proxy_user_.empty()) {
+      ok = curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy_user_.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy_password_.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY) == CURLE_OK;
+    }
+    if (ok && !server_user_.empty()) {
+      ok = curl_easy_setopt(easy, CURLOPT_USERNAME, server_user_.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PASSWORD, server_password_.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY) == CURLE_OK;
+    }
+    return ok;
+  }
+
+  bool set_callbacks(CURL* easy) {
+    return curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequestObject::on_body) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlRequestObject::on_header) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlRequestObject::on_progress) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+  }
+
+  void perform(std::string_view body) {
+    clear_response();
+    if (!opened_) return;
+    CURL* easy = easy_.get();
+    // A reset keeps the handle's connections and cookies but drops every option of the previous request.
+    curl_easy_reset(easy);
+    CurlSlist header_list;
+    if (!build_header_list(header_list) || !set_connection_options(easy) || !set_verb_and_body(easy, body) ||
+        !set_callbacks(easy) || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list.get()) != CURLE_OK)
+      return;
+    last_activity_ = std::chrono::steady_clock::now();
+    last_down_ = last_up_ = -1;
+    const CURLcode code = curl_easy_perform(easy);
+    long status = 0;
+    if (code == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
+      succeeded_ = true;
+      status_ = status;
+    } else {
+      clear_response();
+    }
+    // The handle must not keep pointers into this call's header list and body.
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  }
+
+  static size_t on_body(char* data, size_t size, size_t count, void* self_ptr) {
+    auto* self = static_cast<CurlRequestObject*>(self_ptr);
+    const size_t n = size * count;
+    try {
+      if (self->body_.empty()) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(self->easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0)
+          self->body_.reserve(static_cast<size_t>(std::min(length, kMaxBodyReserve)));
+      }
+      self->body_.insert(self->body_.end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+      return 0;  // ends the transfer as failed
+    }
+    return n;
+  }
+
+  // Keeps the final response's header lines: each status line starts a new block, the empty line ends it (what
+  // follows it, such as trailers, is not part of the block).
+  static size_t on_header(char* data, size_t size, size_t count, void* self_ptr) {
+    auto* self = static_cast<CurlRequestObject*>(self_ptr);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    try {
+      if (line.substr(0, 5) == "HTTP/") {
+        self->header_text_.clear();
+        self->in_header_block_ = true;
+        return n;
+      }
+      if (!self->in_header_block_) return n;
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+      if (line.empty()) self->in_header_block_ = false;
+      // A text stops at its first zero byte.
+      const std::size_t zero = line.find('\0');
+      if (zero != std::string_view::npos) line = line.substr(0, zero);
+      self->header_text_.append(line);
+      self->header_text_.append("\r\n");
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    return n;
+  }
+
+  // Ends the transfer when no byte has moved for longer than the send time-out (while the body goes out) or the
+  // receive time-out (while waiting for and reading the response). A body that keeps flowing is never cut.
+  static int on_progress(void* self_ptr, curl_off_t, curl_off_t down_now, curl_off_t up_total, curl_off_t up_now) {
+    auto* self = static_cast<CurlRequestObject*>(self_ptr);
+    const auto now = std::chrono::steady_clock::now();
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(self->easy_.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    if (pretransfer == 0 || down_now != self->last_down_ || up_now != self->last_up_) {
+      // Still connecting (the connect time-out rules that phase), or bytes moved.
+      self->last_activity_ = now;
+      self->last_down_ = down_now;
+      self->last_up_ = up_now;
+      return 0;
+    }
+    const std::int32_t limit = up_now < up_total ? self->send_ms_ : self->receive_ms_;
+    if (limit <= 0) return 0;
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - self->last_activity_).count();
+    return idle > limit ? 1 : 0;
+  }
+
+  CurlEasy easy_;
+  std::int32_t resolve_ms_ = kDefaultResolveMs;
+  std::int32_t connect_ms_ = kDefaultConnectMs;
+  std::int32_t send_ms_ = kDefaultSendMs;
+  std::int32_t receive_ms_ = kDefaultReceiveMs;
+  std::string proxy_;
+  bool follow_redirects_ = true;
+
+  bool opened_ = false;
+  std::string verb_;
+  std::string url_;
+  std::vector<Header> headers_;
+  std::string proxy_user_;
+  std::string proxy_password_;
+  std::string server_user_;
+  std::string server_password_;
+
+  bool succeeded_ = false;
+  ByteSet body_;
+  std::string header_text_;
+  bool in_header_block_ = false;
+  long status_ = 0;
+
+  std::chrono::steady_clock::time_point last_activity_;
+  curl_off_t last_down_ = -1;
+  curl_off_t last_up_ = -1;
+};
+
+RequestObjectRef create_http_request_object() {
+  if (!curl_global_once()) return nullptr;
+  CurlEasy easy(curl_easy_init());
+  if (!easy) return nullptr;
+  try {
+    return std::make_shared<CurlRequestObject>(std::move(easy));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
