@@ -17,8 +17,7 @@ struct CharStartSearch {
 
   std::string_view needle;
   bool nocase;
-  std::string folded;       // the needle with A-Z folded to a-z (nocase only)
-  std::size_t key_index;    // the needle byte whose occurrences give the candidates (nocase only)
+  std::string folded;  // the needle with A-Z folded to a-z (nocase only)
 };
 
 // True for a byte that starts a double-byte character when a byte follows it.

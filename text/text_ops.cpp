@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "text/char_start_search.h"
 
@@ -68,14 +69,19 @@ Text replace_subtext(std::string_view text, std::string_view old_text, std::stri
   const std::size_t from = start_index(start);
   if (text.empty() || old_text.empty() || from >= text.size() || times == 0) return Text(text);
   const CharStartSearch search(old_text, !case_sensitive);
-  Text out;
-  out.reserve(text.size());
-  out.append(text.substr(0, from));
-  std::size_t pos = from;
-  for (Pos done = 0; times < 0 || done < times; ++done) {
-    // Each search counts characters afresh from the byte after the last replaced occurrence.
+  // Each search counts characters afresh from the byte after the last replaced occurrence.
+  std::vector<std::size_t> occurrences;
+  for (std::size_t pos = from; times < 0 || static_cast<Pos>(occurrences.size()) < times;) {
     const std::size_t at = search.find(text, pos);
     if (at == std::string_view::npos) break;
+    occurrences.push_back(at);
+    pos = at + old_text.size();
+  }
+  // Built in one allocation of the exact size.
+  Text out;
+  out.reserve(text.size() - occurrences.size() * old_text.size() + occurrences.size() * new_text.size());
+  std::size_t pos = 0;
+  for (const std::size_t at : occurrences) {
     out.append(text.substr(pos, at - pos));
     out.append(new_text);
     pos = at + old_text.size();
