@@ -21,6 +21,23 @@ static constexpr std::array<DefaultHeader, 5> kDefaultHeaders = {{
 }};
 static constexpr std::string_view kRefererTest = "Referer:";
 
+// The URL as a header value: a CR or LF in an address taken from a page would otherwise end the Referer line and
+// start a header of the page's choosing. They go as the URL sends them, percent-encoded.
+static Text address_for_header(std::string_view url) {
+  Text out;
+  out.reserve(url.size());
+  for (char c : url) {
+    if (c == '\r') {
+      out += "%0D";
+    } else if (c == '\n') {
+      out += "%0A";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void add_default_headers(Text& headers, std::string_view url) {
   bool first = true;
   for (const DefaultHeader& entry : kDefaultHeaders) {
@@ -28,7 +45,7 @@ void add_default_headers(Text& headers, std::string_view url) {
       headers = kFirstAccept;
     } else if (find_text(headers, entry.test) == kNotFound) {
       headers += entry.addition;
-      if (entry.test == kRefererTest) headers += url;
+      if (entry.test == kRefererTest) headers += address_for_header(url);
     }
     first = false;
   }

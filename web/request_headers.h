@@ -9,7 +9,7 @@
 
 // Appends each default header whose test text ("Accept:", "Referer:", "Accept-Language:", "User-Agent:",
 // "Content-Type:") does not occur anywhere in `headers` (exact bytes), each after a CR LF; an empty text becomes
-// "Accept: */*" first. The Referer default is `url`.
+// "Accept: */*" first. The Referer default is `url`, with any CR or LF in it percent-encoded.
 void add_default_headers(Text& headers, std::string_view url);
 
 // Gives the request "Cookie" with `cookies` first when they are not empty, then one header per non-empty CR LF

@@ -47,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"AllPresentStaysUnchanged", kAllFiveOnOneLine, kAllFiveOnOneLine}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AddDefaultHeadersReferer, LineBreaksOfTheUrlCannotStartAHeaderOfTheirOwn) {
+  Text headers;
+  add_default_headers(headers, "http://h/a\r\nX-Injected: 1\n");
+  EXPECT_NE(headers.find("\r\nReferer: http://h/a%0D%0AX-Injected: 1%0A\r\n"), std::string::npos);
+  EXPECT_EQ(headers.find("\r\nX-Injected"), std::string::npos);
+}
+
 static std::vector<std::string> header_calls(const Text& headers, const Text& cookies) {
   auto log = std::make_shared<CallLog>();
   RecordingRequestObject object(log, {});
