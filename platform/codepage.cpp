@@ -27,7 +27,7 @@ void decode_as_question_mark(const void*, UConverterToUnicodeArgs* args, const c
                              UConverterCallbackReason reason, UErrorCode* error) {
   if (!is_unconvertible(reason)) return;
   *error = U_ZERO_ERROR;
-  ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(&kQuestionMark), 1, 0, error);
+  ucnv_cbToUWriteUChars(args, &kQuestionMark, 1, 0, error);
 }
 
 // 936 encoding: one "?" for each UTF-16 unit of a character without a code.
@@ -82,32 +82,19 @@ std::string well_formed_gbk(const char* src, std::size_t length) {
   return out;
 }
 
-// Whole conversions, chunk by chunk, so that any length is handled without a worst-case buffer.
+// A whole conversion by one ICU step function (ucnv_toUnicode or ucnv_fromUnicode), chunk by chunk, so that any
+// length is handled without a worst-case buffer.
 constexpr std::size_t kChunk = 16384;
 
-bool decode_all(UConverter* converter, const char* src, std::size_t length, std::u16string& out) {
-  const char* in = src;
-  const char* const in_end = src + length;
-  UChar chunk[kChunk];
+template <typename In, typename Out, typename Step>
+bool convert_all(UConverter* converter, Step step, const In* src, std::size_t length, std::basic_string<Out>& out) {
+  const In* in = src;
+  Out chunk[kChunk];
   UErrorCode error;
   do {
     error = U_ZERO_ERROR;
-    UChar* target = chunk;
-    ucnv_toUnicode(converter, &target, chunk + kChunk, &in, in_end, nullptr, true, &error);
-    out.append(reinterpret_cast<const char16_t*>(chunk), static_cast<std::size_t>(target - chunk));
-  } while (error == U_BUFFER_OVERFLOW_ERROR);
-  return U_SUCCESS(error);
-}
-
-bool encode_all(UConverter* converter, const char16_t* src, std::size_t length, std::string& out) {
-  const UChar* in = reinterpret_cast<const UChar*>(src);
-  const UChar* const in_end = in + length;
-  char chunk[kChunk];
-  UErrorCode error;
-  do {
-    error = U_ZERO_ERROR;
-    char* target = chunk;
-    ucnv_fromUnicode(converter, &target, chunk + kChunk, &in, in_end, nullptr, true, &error);
+    Out* target = chunk;
+    step(converter, &target, chunk + kChunk, &in, src + length, nullptr, true, &error);
     out.append(chunk, static_cast<std::size_t>(target - chunk));
   } while (error == U_BUFFER_OVERFLOW_ERROR);
   return U_SUCCESS(error);
@@ -140,9 +127,9 @@ int multi_byte_to_wide_char(unsigned code_page, unsigned flags, const char* src,
   bool ok;
   if (is_gbk(code_page)) {
     const std::string clean = well_formed_gbk(src, length);
-    ok = decode_all(converter.get(), clean.data(), clean.size(), converted);
+    ok = convert_all(converter.get(), ucnv_toUnicode, clean.data(), clean.size(), converted);
   } else {
-    ok = decode_all(converter.get(), src, length, converted);
+    ok = convert_all(converter.get(), ucnv_toUnicode, src, length, converted);
   }
   return ok ? deliver(converted, dst, dst_units) : 0;
 }
@@ -155,5 +142,5 @@ int wide_char_to_multi_byte(unsigned code_page, unsigned flags, const char16_t* 
   const std::size_t length =
       src_len == -1 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<std::size_t>(src_len);
   std::string converted;
-  return encode_all(converter.get(), src, length, converted) ? deliver(converted, dst, dst_bytes) : 0;
+  return convert_all(converter.get(), ucnv_fromUnicode, src, length, converted) ? deliver(converted, dst, dst_bytes) : 0;
 }
