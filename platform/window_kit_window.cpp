@@ -47,6 +47,7 @@ void KitWindow::raise_event(std::int32_t control_id, int event, std::span<const 
 
 void KitWindow::finish_loading() {
   reported_size_ = outer_size();
+  reported_pos_ = pos();
   loaded_ = true;
 }
 
@@ -65,7 +66,10 @@ void KitWindow::resizeEvent(QResizeEvent* event) {
 
 void KitWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (loaded_) raise_event(self_id(), kEventMoved);
+  // Showing delivers the place set while hidden again; only a real move counts.
+  if (!loaded_ || pos() == reported_pos_) return;
+  reported_pos_ = pos();
+  raise_event(self_id(), kEventMoved);
 }
 
 void KitWindow::changeEvent(QEvent* event) {

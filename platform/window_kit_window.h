@@ -54,6 +54,7 @@ class KitWindow : public QWidget {
   bool loaded_ = false;
   bool closed_ = false;
   QSize reported_size_;
+  QPoint reported_pos_;
 };
 
 // Size a minimised window reports (the classic desktop's iconic window).
