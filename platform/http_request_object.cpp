@@ -159,6 +159,7 @@ class CurlRequestObject final : public HttpRequestObject {
 
   bool set_verb_and_body(CURL* easy, std::string_view body) {
     const auto size = static_cast<curl_off_t>(body.size());
+    if (curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr) != CURLE_OK) return false;
     if (verb_ == "HEAD") return curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
     if (verb_ == "GET" && body.empty()) return curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     // POST (and a GET or other verb with a body): libcurl turns a POST into a GET after 301, 302 and 303.
@@ -181,23 +182,31 @@ class CurlRequestObject final : public HttpRequestObject {
               curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow_redirects_ ? 1L : 0L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-              // Cookies live in this handle's memory only, so a redirect carries what the hop before it set.
-              curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_limit) == CURLE_OK &&
               // No proxy from the environment: the object's own setting is a direct connection.
               curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str()) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOPROXY, "") == CURLE_OK;
-    if (ok && !proxy_.empty() && !proxy_user_.empty()) {
-      ok = curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy_user_.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy_password_.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY) == CURLE_OK;
+    // Cookies live in this handle's memory only, so a redirect carries what the hop before it set. The engine
+    // is switched on once per handle; it keeps its cookies from one request of the object to the next.
+    if (ok && !cookie_engine_on_) {
+      ok = curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
+      cookie_engine_on_ = ok;
     }
-    if (ok && !server_user_.empty()) {
-      ok = curl_easy_setopt(easy, CURLOPT_USERNAME, server_user_.c_str()) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_PASSWORD, server_password_.c_str()) == CURLE_OK &&
+    // Credentials belong to one request: a null clears what an earlier request of the object set. libcurl picks
+    // the safest scheme the proxy or server offers.
+    const bool proxy_credentials = !proxy_.empty() && !proxy_user_.empty();
+    const bool server_credentials = !server_user_.empty();
+    return ok &&
+           curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy_credentials ? proxy_user_.c_str() : nullptr) ==
+               CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy_credentials ? proxy_password_.c_str() : nullptr) ==
+               CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_USERNAME, server_credentials ? server_user_.c_str() : nullptr) ==
+               CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PASSWORD, server_credentials ? server_password_.c_str() : nullptr) ==
+               CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY) == CURLE_OK;
-    }
-    return ok;
   }
 
   bool set_callbacks(CURL* easy) {
@@ -214,8 +223,8 @@ class CurlRequestObject final : public HttpRequestObject {
     clear_response();
     if (!opened_) return;
     CURL* easy = easy_.get();
-    // A reset keeps the handle's connections and cookies but drops every option of the previous request.
-    curl_easy_reset(easy);
+    // Every option that differs between requests is set anew here, so no reset is needed (libcurl 7.88 leaks the
+    // cookie engine's file list when a handle with the engine on is reset).
     CurlSlist header_list;
     if (!build_header_list(header_list) || !set_connection_options(easy) || !set_verb_and_body(easy, body) ||
         !set_callbacks(easy) || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list.get()) != CURLE_OK)
@@ -305,6 +314,7 @@ class CurlRequestObject final : public HttpRequestObject {
   std::int32_t receive_ms_ = kDefaultReceiveMs;
   std::string proxy_;
   bool follow_redirects_ = true;
+  bool cookie_engine_on_ = false;
 
   bool opened_ = false;
   std::string verb_;

@@ -113,16 +113,16 @@ TEST(HttpRequestObject, ProxyFromTheEnvironmentIsNotUsed) {
 
 TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsCookiesAndSettings) {
   FixtureServer server([](const ReceivedRequest& r) {
-    if (r.request_line.rfind("GET /login", 0) == 0) return http_reply(302, {"Location: /home", "Set-Cookie: s=1"});
-    return http_reply(200, {}, r.request_line + "|" + r.header("Cookie"));
+    if (r.request_line.rfind("HEAD /login", 0) == 0) return http_reply(302, {"Location: /home", "Set-Cookie: s=1"});
+    return http_reply(200, {}, r.request_line + "|" + r.header("Cookie") + "|" + r.body);
   });
   RequestObjectRef object = create_http_request_object();
   object->Option(6, 0);
-  object->Open("GET", server.url("/login"), false);
+  object->Open("HEAD", server.url("/login"), false);
   object->Send(Text());
   EXPECT_EQ(object->Status(), 302);
-  object->Open("GET", server.url("/home"), false);
-  object->Send(Text());
+  object->Open("POST", server.url("/home"), false);
+  object->Send(Text("b=1"));
   EXPECT_EQ(object->Status(), 200);
-  EXPECT_EQ(body_of(*object), "GET /home HTTP/1.1|s=1");
+  EXPECT_EQ(body_of(*object), "POST /home HTTP/1.1|s=1|b=1");
 }
