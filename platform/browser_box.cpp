@@ -13,14 +13,16 @@ static constexpr std::string_view kWarningCaption = "\xB8\xE6\xBE\xAF:";        
 static constexpr std::string_view kMissingLibrary = "\xCE\xDE\xB7\xA8\xD4\xD8\xC8\xEB\xD6\xA7"  // 无法载入支
                                                     "\xB3\xD6\xBF\xE2\xA3\xBA";                 // 持库：
 
-BrowserBox::BrowserBox(QWidget* parent)
-    : QWidget(parent),
-      loader_(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BROWSER_BOX_LIBRARY))) {
+static QString engine_path() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BROWSER_BOX_LIBRARY));
+}
+
+BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent), loader_(engine_path()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   engine_ = qobject_cast<BrowserEngine*>(loader_.instance());
   if (engine_ == nullptr) {
-    const Text name = gbk_from_qstring(QDir::toNativeSeparators(loader_.fileName()));
+    const Text name = gbk_from_qstring(QDir::toNativeSeparators(engine_path()));
     message_box(Text(kMissingLibrary) + name, kBoxIconWarning, kWarningCaption);
     return;
   }
