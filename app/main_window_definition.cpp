@@ -4,6 +4,7 @@
 
 #include "app/layout_controls.h"
 #include "app/main_window_ids.h"
+#include "app/run_query.h"
 #include "app/site_hosts.h"
 #include "app/site_links.h"
 #include "app/version_gate.h"
@@ -34,7 +35,7 @@ WindowDef main_window_definition() {
   def.events = {
       {kMainWindowSelf, kEventCreated, [](auto) { check_for_update(); }},
       {kMainWindowSelf, kEventSizeChanged, [](auto) { layout_controls(); }},
-      // 按钮EX1 event 0 (click) is bound here, in this table, to on_query_clicked.
+      {kButtonEx1, kEventClicked, [](auto) { on_query_clicked(); }},
       {kButtonEx2, kEventClicked, [](auto) { open_report_page(); }},
       {kLabelEx1, kEventLabelPressed, [](std::span<const std::int32_t> args) {
          open_site_link(args.size() > 0 ? args[0] : 0, args.size() > 1 ? args[1] : 0);

@@ -38,6 +38,8 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
+# Without a window manager nothing gives the window the keyboard: give it the input focus.
+xdotool windowfocus --sync "$window"
 sleep 1  # let the window draw once before it is typed into
 
 xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1

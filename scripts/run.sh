@@ -9,7 +9,7 @@ bash "$root/scripts/install-deps.sh"
 
 # The sample site's port: 18080, or the next free one.
 port_is_free() {
-  python3 -c 'import socket,sys; s=socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1])))' "$1" 2>/dev/null
+  python3 -c 'import socket,sys; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(("127.0.0.1", int(sys.argv[1])))' "$1" 2>/dev/null
 }
 port=18080
 while ! port_is_free "$port"; do
@@ -21,7 +21,7 @@ build="$root/build/run"
 cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF \
   -DTOOL_SITE_HOST="localhost:$port" -DEXPOSURE_SITE_HOST="localhost:$port" >/dev/null
 cmake --build "$build"
-program="$build/app/exposure_query"
+program="$build/bin/tarnix"
 
 site_out="$build/sample-site.out"
 rm -f "$site_out"
