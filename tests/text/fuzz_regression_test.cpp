@@ -36,4 +36,21 @@ TEST(Hostile, EveryRoutineTakesAnyText) {
   }
 }
 
+TEST(Hostile, LargeMalformedTexts) {
+  const Text lone_leads(1 << 20, '\x81');                 // pairs of 81 81 and nothing else
+  Text bad_pairs;
+  for (int i = 0; i < (1 << 19); ++i) bad_pairs += "\x81\x30";  // every pair malformed: one "?" each
+  const Text high_bytes(1 << 20, '\xFF');
+
+  EXPECT_EQ(multibyte_to_utf16(bad_pairs, kCpGbk).size(), 2 * ((1u << 19) + 1));
+  EXPECT_EQ(gbk_to_utf8(bad_pairs), Text(1 << 19, '?'));
+  EXPECT_EQ(gbk_to_utf8(lone_leads).size(), 3u * (1 << 19));  // 81 81 is U+4E96, three bytes in UTF-8
+  EXPECT_EQ(url_encode(high_bytes).size(), 3u * (1 << 20));
+  // After each replaced byte the count starts afresh, so the second byte of each pair is taken too.
+  EXPECT_EQ(replace_all_nocase(lone_leads, "\x81", "x"), Text(1 << 20, 'x'));
+  EXPECT_EQ(find_text(high_bytes.substr(1) + "A", "A"), kNotFound);  // the A is the second byte of FF 41
+  EXPECT_EQ(find_text(high_bytes + "A", "A"), (1 << 20) + 1);
+  EXPECT_EQ(split_text(bad_pairs, "0").size(), 1u);                // every "0" is a second byte
+}
+
 }  // namespace
