@@ -38,12 +38,13 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
+sleep 2  # a slow build (sanitizers) is still settling when its window first maps
 # Without a window manager nothing gives the window the keyboard: give it the input focus.
 xdotool windowfocus --sync "$window"
-sleep 1  # let the window draw once before it is typed into
-
 xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
-xdotool type --delay 50 "$name"
+sleep 0.5
+xdotool type --delay 80 "$name"
+sleep 0.5
 xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
 
 # The query is over when the result page holds something other than the waiting text (正在查询中，请耐心等待查询结果...).

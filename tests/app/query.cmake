@@ -13,17 +13,12 @@ add_library(query_test_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/query_fake_site.cpp)
 target_link_libraries(query_test_window PUBLIC app test_support Qt6::WebEngineWidgets GTest::gtest)
 
-set(query_test_environment
-  QT_QPA_PLATFORM=offscreen
-  QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=0
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
-
+# Qt's variables are set by the tests' main(), AddressSanitizer's defaults by query_test_window.cpp.
 foreach(name query_run_test query_sample_site_test)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_link_libraries(${name} PRIVATE query_test_window)
   target_compile_definitions(${name} PRIVATE QUERY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
   add_dependencies(${name} browserbox)
-  gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${query_test_environment}" TIMEOUT 120)
+  gtest_discover_tests(${name} PROPERTIES TIMEOUT 120)
 endforeach()

@@ -23,5 +23,6 @@ if(TARGET app AND TARGET web)
                    ${query_program_port} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/query_program_test)
   set_tests_properties(QueryProgram.DrivenUnderXvfbAgainstTheSampleSite PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 180
-    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    # The web engine's library frees some objects through a base type of another size (see query_test_window.cpp).
+    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
