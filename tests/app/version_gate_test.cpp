@@ -3,6 +3,7 @@
 // what the program opens.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -22,7 +23,15 @@ const std::string kUpdateBox =
     "\xE6\x9B\xB4\xE6\x96\xB0\xE6\x89\x8D\xE8\x83\xBD\xE7\xBB\xA7\xE7\xBB\xAD\xE4\xBD\xBF\xE7\x94\xA8\xEF\xBC\x81";
 
 ChildResult run_program(const std::string& program, int proxy_port, const FakeUrlHandler& handler) {
-  return run_child_program(program, {{"http_proxy", "http://127.0.0.1:" + std::to_string(proxy_port)},
+  // In sanitizer builds the program also loads the prebuilt web engine and font libraries, whose own leaks and
+  // sized deletes are not the program's.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options =
+      std::string(asan != nullptr ? asan : "") + ":detect_leaks=0:new_delete_type_mismatch=0";
+  return run_child_program(program, {{"QT_QPA_PLATFORM", "offscreen"},
+                                     {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"},
+                                     {"ASAN_OPTIONS", asan_options},
+                                     {"http_proxy", "http://127.0.0.1:" + std::to_string(proxy_port)},
                                      {"no_proxy", std::nullopt},
                                      {"NO_PROXY", std::nullopt},
                                      {"PATH", handler.folder() + ":/usr/bin:/bin"},
@@ -51,7 +60,7 @@ TEST(VersionGate, AnyBodyButOneZeroTellsTheUserOpensTheSiteAndEndsWithZero) {
     FakeUrlHandler handler;
     const ChildResult result = run_program(PROGRAM_PATH, server.port(), handler);
     EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 0) << result.error_output;
     EXPECT_NE(result.error_output.find(kUpdateBox), std::string::npos) << result.error_output;
     EXPECT_EQ(handler.opened(1, 5000), std::vector<std::string>{kSiteRoot});
     // One request per start, for the version file of the tool's site.
@@ -80,7 +89,7 @@ TEST(VersionGate, WithoutTheBrowserPluginTheProgramWarnsAndGoesOn) {
   FakeUrlHandler handler;
   const ChildResult result = run_program(copy.string(), refusing.port(), handler);
   std::filesystem::remove_all(folder);
-  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, 0) << result.error_output;
   // [告警:] 无法载入支持库：<folder>/libbrowserbox.so, then loading goes on to the gate.
   const std::string warning = "message box [\xE5\x91\x8A\xE8\xAD\xA6:] \xE6\x97\xA0\xE6\xB3\x95\xE8\xBD\xBD\xE5\x85\xA5"
                               "\xE6\x94\xAF\xE6\x8C\x81\xE5\xBA\x93\xEF\xBC\x9A" +

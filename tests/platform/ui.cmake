@@ -1,13 +1,12 @@
 # The window kit: loading, events, properties, the skin, message boxes, the fatal start-up failures; the browser
 # box with its web engine plugin. They run beside the program's plugin, which the kit looks for there.
 find_package(Qt6 REQUIRED COMPONENTS Test WebEngineWidgets)
-set(kit_test_env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
 
 add_executable(window_kit_tests ${CMAKE_CURRENT_LIST_DIR}/window_kit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
 target_link_libraries(window_kit_tests PRIVATE platform_ui Qt6::Test GTest::gtest)
 set_target_properties(window_kit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
-gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit." PROPERTIES ENVIRONMENT "${kit_test_env}"
+gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
   DISCOVERY_TIMEOUT 30)
 
 add_executable(browser_box_tests ${CMAKE_CURRENT_LIST_DIR}/browser_box_test.cpp
@@ -15,5 +14,5 @@ add_executable(browser_box_tests ${CMAKE_CURRENT_LIST_DIR}/browser_box_test.cpp
 target_link_libraries(browser_box_tests PRIVATE platform_ui test_support Qt6::Test Qt6::WebEngineWidgets GTest::gtest)
 set_target_properties(browser_box_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 add_dependencies(browser_box_tests browserbox)
-gtest_discover_tests(browser_box_tests TEST_PREFIX "platform.browser_box." PROPERTIES ENVIRONMENT "${kit_test_env}"
+gtest_discover_tests(browser_box_tests TEST_PREFIX "platform.browser_box."
   DISCOVERY_TIMEOUT 30)
