@@ -8,6 +8,25 @@
 
 static bool trimmed(const Text& t) { return trim_both_ends(t) == t; }
 
+// What the defaults appended: lines that each start with a default's name and hold no CR or LF of their own,
+// whatever the URL holds.
+static bool only_default_lines(std::string_view added) {
+  static constexpr std::string_view kNames[] = {"Accept: ", "Referer: ", "Accept-Language: ", "User-Agent: ",
+                                                "Content-Type: "};
+  std::size_t start = added.substr(0, 2) == "\r\n" ? 2 : 0;
+  while (start < added.size()) {
+    std::size_t end = added.find("\r\n", start);
+    if (end == std::string_view::npos) end = added.size();
+    const std::string_view line = added.substr(start, end - start);
+    if (line.find_first_of("\r\n") != std::string_view::npos) return false;
+    bool named = false;
+    for (std::string_view name : kNames) named = named || line.substr(0, name.size()) == name;
+    if (!named) return false;
+    start = end + 2;
+  }
+  return true;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Text headers = fuzz_piece(data, size, 0);
   const Text url = fuzz_piece(data, size, 1);
@@ -17,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* test : {"Accept:", "Referer:", "Accept-Language:", "User-Agent:", "Content-Type:"})
     if (find_text(headers, test) == kNotFound) std::abort();
   if (!before.empty() && headers.compare(0, before.size(), before) != 0) std::abort();
-  // The defaults add exactly as many line breaks as lines, and the URL adds none.
-  if (find_text(url, "\r\n") == kNotFound && split_text(headers, "\r\n").size() > split_text(before, "\r\n").size() + 5)
-    std::abort();
+  if (!only_default_lines(headers.substr(before.size()))) std::abort();
 
   auto log = std::make_shared<CallLog>();
   RecordingRequestObject object(log, {});

@@ -45,50 +45,49 @@ TEST(HttpRequestCalls, QueryStyleRequestMakesTheCallsInOrderInsideOneInitialisat
   EXPECT_EQ(jar, "sid=1; lang=cn");
 }
 
-struct VerbCase {
-  std::int32_t method;
-  const char* verb;
+// One call of the sequence that one member decides.
+struct CallCase {
+  const char* name;
+  HttpRequestArgs args;
+  std::size_t index;
+  const char* call;
 };
 
-static void PrintTo(const VerbCase& c, std::ostream* os) { *os << c.method; }
+static void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
 
-class HttpRequestVerb : public ::testing::TestWithParam<VerbCase> {};
+class HttpRequestCall : public ::testing::TestWithParam<CallCase> {};
 
-TEST_P(HttpRequestVerb, ComesFromTheClampedMethod) {
+TEST_P(HttpRequestCall, FollowsTheMember) {
   RecordingFactory factory;
-  http_request({.url = kUrl, .method = GetParam().method}, factory);
-  EXPECT_EQ(factory.log->calls.at(1), std::string("Open(") + GetParam().verb + ",http://www.site.example/,false)");
+  HttpRequestArgs args = GetParam().args;
+  args.url = kUrl;
+  http_request(args, factory);
+  EXPECT_EQ(factory.log->calls.at(GetParam().index), GetParam().call);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, HttpRequestVerb,
-                         ::testing::Values(VerbCase{0, "GET"}, VerbCase{1, "POST"}, VerbCase{2, "HEAD"},
-                                           VerbCase{3, "GET"}, VerbCase{-1, "GET"}, VerbCase{INT32_MIN, "GET"}));
-
-struct TimeoutCase {
-  std::int32_t timeout_s;
-  const char* first_call;
-};
-
-static void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.timeout_s; }
-
-class HttpRequestTimeouts : public ::testing::TestWithParam<TimeoutCase> {};
-
-TEST_P(HttpRequestTimeouts, GiveOneValueToAllFour) {
-  RecordingFactory factory;
-  http_request({.url = kUrl, .timeout_s = GetParam().timeout_s}, factory);
-  EXPECT_EQ(factory.log->calls.at(0), GetParam().first_call);
-}
+static const char kTimeouts15[] = "SetTimeouts(15000,15000,15000,15000)";
 
 INSTANTIATE_TEST_SUITE_P(
-    Seconds, HttpRequestTimeouts,
-    ::testing::Values(TimeoutCase{-1, "Open(GET,http://www.site.example/,false)"},
-                      TimeoutCase{0, "SetTimeouts(15000,15000,15000,15000)"},
-                      TimeoutCase{-2, "SetTimeouts(15000,15000,15000,15000)"},
-                      TimeoutCase{INT32_MIN, "SetTimeouts(15000,15000,15000,15000)"},
-                      TimeoutCase{1, "SetTimeouts(1000,1000,1000,1000)"},
-                      TimeoutCase{30, "SetTimeouts(30000,30000,30000,30000)"},
-                      // Beyond 32 bits of milliseconds: held at the largest value instead of overflowing.
-                      TimeoutCase{INT32_MAX, "SetTimeouts(2147483647,2147483647,2147483647,2147483647)"}));
+    VerbsAndTimeouts, HttpRequestCall,
+    ::testing::Values(
+        // The verb comes from the method, clamped to GET.
+        CallCase{"Method0", {.method = 0}, 1, "Open(GET,http://www.site.example/,false)"},
+        CallCase{"Method1", {.method = 1}, 1, "Open(POST,http://www.site.example/,false)"},
+        CallCase{"Method2", {.method = 2}, 1, "Open(HEAD,http://www.site.example/,false)"},
+        CallCase{"Method3", {.method = 3}, 1, "Open(GET,http://www.site.example/,false)"},
+        CallCase{"MethodMinus1", {.method = -1}, 1, "Open(GET,http://www.site.example/,false)"},
+        CallCase{"MethodMin", {.method = INT32_MIN}, 1, "Open(GET,http://www.site.example/,false)"},
+        // One value for all four time-outs; -1 makes no call.
+        CallCase{"TimeoutMinus1", {.timeout_s = -1}, 0, "Open(GET,http://www.site.example/,false)"},
+        CallCase{"Timeout0", {.timeout_s = 0}, 0, kTimeouts15},
+        CallCase{"TimeoutMinus2", {.timeout_s = -2}, 0, kTimeouts15},
+        CallCase{"TimeoutMin", {.timeout_s = INT32_MIN}, 0, kTimeouts15},
+        CallCase{"Timeout1", {.timeout_s = 1}, 0, "SetTimeouts(1000,1000,1000,1000)"},
+        CallCase{"Timeout30", {.timeout_s = 30}, 0, "SetTimeouts(30000,30000,30000,30000)"},
+        // Beyond 32 bits of milliseconds: held at the largest value instead of overflowing.
+        CallCase{"TimeoutMax", {.timeout_s = INT32_MAX}, 0,
+                 "SetTimeouts(2147483647,2147483647,2147483647,2147483647)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpRequestCalls, ByteBodyBeatsTextBodyAndAnEmptyByteBodySendsTheText) {
   RecordingFactory bytes_given;

@@ -61,6 +61,17 @@ static std::vector<std::string> header_calls(const Text& headers, const Text& co
   return log->calls;
 }
 
+// Found by fuzzing: a caller's text ending with CR LF, after a lead byte that takes an LF as its second byte.
+TEST(ApplyRequestHeaders, EmptyLineLeftByACallersFinalLineBreakIsSkipped) {
+  Text headers = "\xFE\n\n\r\n";
+  add_default_headers(headers, "u");
+  EXPECT_EQ(headers.substr(0, 20), "\xFE\n\n\r\n\r\nAccept: */*\r\n");
+  std::vector<std::string> calls = header_calls(headers, "");
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[0], "SetRequestHeader(|)");
+  EXPECT_EQ(calls[1], "SetRequestHeader(Accept|*/*)");
+}
+
 TEST(ApplyRequestHeaders, GivesTheCookieFirstThenEveryNonEmptyLineInOrder) {
   EXPECT_EQ(header_calls("A: 1\r\n\r\nCookie: old\r\nA: 1\r\n", "k=v; m=n"),
             (std::vector<std::string>{"SetRequestHeader(Cookie|k=v; m=n)", "SetRequestHeader(A|1)",
