@@ -12,8 +12,9 @@ class HttpRequestObject {
  public:
   virtual ~HttpRequestObject() = default;
 
-  // Milliseconds for name resolution, connection, sending and receiving; 0 or less means no limit. Receiving is
-  // bounded by the time without any data, so a long body that keeps flowing is never cut.
+  // Milliseconds for name resolution, connection, sending and receiving (0 or less: no limit of the object's own).
+  // Resolution and connection together bound the connect phase; sending and receiving bound the time without any
+  // data moving, so a long body that keeps flowing is never cut. Until this is called: 0, 60000, 30000, 30000.
   virtual void SetTimeouts(std::int32_t resolve_ms, std::int32_t connect_ms, std::int32_t send_ms,
                            std::int32_t receive_ms) = 0;
   // Setting 2 with "host:port" names an HTTP proxy server; other settings are ignored.

@@ -202,3 +202,12 @@ TEST(HttpRequestLive, HttpsWithAnUntrustedCertificateFails) {
   EXPECT_EQ(out.response_headers, "");
   EXPECT_EQ(tls.completed_handshakes(), 0);
 }
+
+TEST(HttpRequestLive, JarCookiesStayWithTheHostTheyWereSentTo) {
+  FixtureServer other({http_reply(200, {}, "elsewhere")});
+  FixtureServer first({http_reply(302, {"Location: " + other.url("/landing")})});
+  const Outcome out = run({.url = first.url("/"), .method = 1}, "sid=secret");
+  EXPECT_EQ(out.status, 200);
+  EXPECT_EQ(first.requests().at(0).header("Cookie"), "sid=secret");
+  EXPECT_FALSE(other.requests().at(0).has_header("Cookie"));
+}
