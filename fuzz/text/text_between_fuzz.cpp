@@ -12,7 +12,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-Text slow_text_between(const Text& text, Text start_marker, Text end_marker, Pos start_pos, bool nocase) {
+Text slow_text_between(std::string_view text, Text start_marker, Text end_marker, Pos start_pos, bool nocase) {
   const Text token = "#\xD2\xFD\xBA\xC5";
   for (Text* marker : {&start_marker, &end_marker})
     for (Pos at = slow_find_text(*marker, token, 1, false); at != -1; at = slow_find_text(*marker, token, at + 1, false))
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FuzzPieces in(data, size, 3);
   const Pos start = static_cast<Pos>(static_cast<std::int8_t>(in.flags)) / 2;
   const bool nocase = in.flags & 1;
-  check(text_between(in.texts[0], in.texts[1], in.texts[2], start, nocase) ==
-        slow_text_between(in.texts[0], in.texts[1], in.texts[2], start, nocase));
-  check(replace_all_nocase(in.texts[0], in.texts[1], in.texts[2]) ==
-        slow_replace_all_nocase(in.texts[0], in.texts[1], in.texts[2]));
+  const std::string_view text = in.text(0), first = in.text(1), second = in.text(2);
+  check(text_between(text, first, second, start, nocase) ==
+        slow_text_between(text, Text(first), Text(second), start, nocase));
+  check(replace_all_nocase(text, first, second) == slow_replace_all_nocase(text, first, second));
   return 0;
 }

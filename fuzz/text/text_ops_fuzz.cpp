@@ -15,9 +15,9 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const FuzzPieces in(data, size, 3);
-  const std::string& text = in.texts[0];
-  const std::string& needle = in.texts[1];
-  const std::string& other = in.texts[2];
+  const std::string_view text = in.text(0);
+  const std::string_view needle = in.text(1);
+  const std::string_view other = in.text(2);
   const Pos start = static_cast<Pos>(static_cast<std::int8_t>(in.flags)) / 2;
   const bool nocase = in.flags & 1;
 
@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TextList pieces = split_text(text, needle);
   if (!text.empty() && !needle.empty()) {
     Text joined;
-    for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? needle : "") + pieces[i];
-    check(joined == text || joined + needle == text);
+    for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? Text(needle) : Text()) + pieces[i];
+    check(joined == text || joined + Text(needle) == text);
   }
 
   const Text trimmed = trim_both_ends(text);
-  check(trimmed.size() <= text.size() && text.find(trimmed) != std::string::npos);
+  check(trimmed.size() <= text.size() && text.find(trimmed) != std::string_view::npos);
   check(remove_all_spaces(text).size() <= text.size());
   check(text_mid(text, start, static_cast<Pos>(other.size())).size() <= other.size());
   check(text_left(text, start) + text_right(text, text_byte_count(text) - start) == text || start < 0);

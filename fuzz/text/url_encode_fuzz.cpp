@@ -33,7 +33,7 @@ Text percent_decode(const Text& encoded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const FuzzPieces in(data, size, 1);
-  const Text& text = in.texts[0];
+  const Text text(in.text(0));
   const bool keep_safe = in.flags & 1;
   const bool utf8 = in.flags & 2;
   const Text encoded = url_encode(text, keep_safe, utf8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "slow_reference.h"
 #include "text/code_page_text.h"
@@ -33,6 +34,25 @@ TEST(Hostile, EveryRoutineTakesAnyText) {
     utf16_to_multibyte(utf16, kCpUtf8);
     utf16_to_multibyte(to_bytes(text), kCpUtf8);
     gbk_to_utf8(text);
+  }
+}
+
+TEST(Hostile, SearchesStayInsideTheirText) {
+  // Texts in heap blocks of exactly their size, with no terminator behind them: under the address sanitizer any
+  // read past the last byte fails. The needle's last byte stands last, so every scan runs up to the end.
+  for (std::size_t length = 1; length <= 70; ++length) {
+    for (const std::string_view needle : {std::string_view("B"), std::string_view("xB"), std::string_view("<img src=")}) {
+      std::vector<char> block(length, 'a');
+      block.back() = needle.back();
+      const std::string_view text(block.data(), block.size());
+      for (const bool nocase : {false, true})
+        EXPECT_EQ(find_text(text, needle, 1, nocase), slow_find_text(text, needle, 1, nocase));
+      replace_all_nocase(text, needle, "y");
+      split_text(text, needle);
+      text_between(text, "a", needle, 1, true);
+      trim_both_ends(text);
+      remove_all_spaces(text);
+    }
   }
 }
 
