@@ -226,6 +226,14 @@ class CurlRequestObject final : public HttpRequestObject {
     // Every option that differs between requests is set anew here, so no reset is needed (libcurl 7.88 leaks the
     // cookie engine's file list when a handle with the engine on is reset).
     CurlSlist header_list;
+    // Whatever way this call ends, the handle keeps no pointer into its header list and body.
+    struct ForgetRequestPointers {
+      CURL* easy;
+      ~ForgetRequestPointers() {
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+      }
+    } forget{easy};
     if (!build_header_list(header_list) || !set_connection_options(easy) || !set_verb_and_body(easy, body) ||
         !set_callbacks(easy) || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list.get()) != CURLE_OK)
       return;
@@ -239,9 +247,6 @@ class CurlRequestObject final : public HttpRequestObject {
     } else {
       clear_response();
     }
-    // The handle must not keep pointers into this call's header list and body.
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   }
 
   static size_t on_body(char* data, size_t size, size_t count, void* self_ptr) {

@@ -113,8 +113,9 @@ TEST(HttpRequestObject, ProxyFromTheEnvironmentIsNotUsed) {
 
 TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsCookiesAndSettings) {
   FixtureServer server([](const ReceivedRequest& r) {
-    if (r.request_line.rfind("HEAD /login", 0) == 0) return http_reply(302, {"Location: /home", "Set-Cookie: s=1"});
-    return http_reply(200, {}, r.request_line + "|" + r.header("Cookie") + "|" + r.body);
+    if (r.request_line.rfind("HEAD /login", 0) == 0)
+      return http_reply(302, {"Location: /home", "Set-Cookie: s=1"}, "", 0, true);
+    return http_reply(200, {}, r.request_line + "|" + r.header("Cookie") + "|" + r.body, 0, true);
   });
   RequestObjectRef object = create_http_request_object();
   object->Option(6, 0);
@@ -125,4 +126,5 @@ TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsCookiesAndSettings)
   object->Send(Text("b=1"));
   EXPECT_EQ(object->Status(), 200);
   EXPECT_EQ(body_of(*object), "POST /home HTTP/1.1|s=1|b=1");
+  EXPECT_EQ(server.connection_count(), 1u);  // the second request went over the kept-alive connection
 }

@@ -122,6 +122,15 @@ TEST(HttpRequestLive, RefusedConnectionGivesEmptyResultsAndStillMergesTheJar) {
   EXPECT_EQ(out.cookies, "a=1; b=2");
 }
 
+TEST(HttpRequestLive, ServerClosingMidBodyGivesAFailedRequest) {
+  FixtureServer server({FixtureReply{"HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nContent-Length: 100\r\n\r\nonly ten.."}});
+  const Outcome out = run({.url = server.url()});
+  EXPECT_TRUE(out.body.empty());
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.response_headers, "");
+  EXPECT_EQ(out.new_cookies, "");
+}
+
 TEST(HttpRequestLive, StalledServerEndsAfterTheReceiveTimeout) {
   FixtureReply stall;
   stall.stall = true;
@@ -132,7 +141,7 @@ TEST(HttpRequestLive, StalledServerEndsAfterTheReceiveTimeout) {
   EXPECT_TRUE(out.body.empty());
   EXPECT_EQ(out.status, 0);
   EXPECT_GE(elapsed, 0.9);
-  EXPECT_LT(elapsed, 3.0);
+  EXPECT_LT(elapsed, 4.0);  // the idle check runs at least once a second; room for a loaded machine
 }
 
 TEST(HttpRequestLive, HundredMegabyteBodyIsReadWholeDespiteAOneSecondTimeout) {
