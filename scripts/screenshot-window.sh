@@ -16,22 +16,7 @@ cmake --build "$build" --target tarnix browserbox >/dev/null
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# Answers "1.0" to every request.
-python3 - "$work/port" <<'PY' &
-import http.server, sys
-class Answer(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "3")
-        self.end_headers()
-        self.wfile.write(b"1.0")
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Answer)
-open(sys.argv[1] + ".tmp", "w").write(str(server.server_address[1]))
-import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
-server.serve_forever()
-PY
+python3 "$root/bench/app/version_answer_server.py" "$work/port" &
 for _ in $(seq 50); do [ -f "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
 
