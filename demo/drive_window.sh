@@ -30,20 +30,43 @@ end_program() {
 }
 trap end_program EXIT
 
+find_window() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true; }
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true)
+  window=$(find_window)
   [ -n "$window" ] && break
   kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended before showing its window" >&2; exit 1; }
   sleep 0.2
 done
 [ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
-sleep 2  # a slow build (sanitizers) is still settling when its window first maps
+# The window can be made anew once its web view starts (a slow build takes longer): let it settle, look again.
+sleep 2
+window=$(find_window)
+[ -n "$window" ] || { echo "drive_window: the window went away" >&2; exit 1; }
+
+# Characters outside the keyboard map get free keys of their own before typing starts. (xdotool would map them on
+# the fly, one key press at a time, and a program still taking in such a change can lose the key.) The display
+# is a throwaway Xvfb one.
+free_keys=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+keys=()
+used=0
+while IFS= read -r keysym; do
+  if [[ $keysym == U* ]]; then
+    xmodmap -e "keycode ${free_keys[$used]} = $keysym"
+    used=$((used + 1))
+  fi
+  keys+=("$keysym")
+done < <(python3 -c '
+import sys
+for c in sys.argv[1]:
+    print(c if c.isascii() and c.isalnum() else "U%04X" % ord(c))' "$name")
+sleep 1
+
 # Without a window manager nothing gives the window the keyboard: give it the input focus.
 xdotool windowfocus --sync "$window"
 xdotool mousemove --window "$window" "$edit_x" "$edit_y" click 1
 sleep 0.5
-xdotool type --delay 80 "$name"
+[ "${#keys[@]}" -eq 0 ] || xdotool key --delay 80 "${keys[@]}"
 sleep 0.5
 xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
 

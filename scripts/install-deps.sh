@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libicu-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   fonts-wqy-zenhei
   python3 curl ca-certificates procps
 )
