@@ -1,0 +1,181 @@
+// The query from the click to the result page loaded in the web view, against the sample site, beside its floor:
+// the same three POSTs through bare libcurl plus a bare web view loading the same result file.
+//
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu query_bench
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window_definition.h"
+#include "app/main_window_ids.h"
+#include "app/run_query.h"
+#include "platform/window_kit.h"
+
+static constexpr std::string_view kAccount = "\xD5\xC5\xC8\xFD";  // 张三, a sample account with a report
+
+// The sample site on a free port for the life of the object.
+class SampleSiteProcess {
+ public:
+  SampleSiteProcess() {
+    process_.start("python3", {QUERY_SOURCE_DIR "/demo/sample_site.py", "--log", "/dev/null", "0"});
+    if (process_.waitForReadyRead(10000)) port_ = process_.readLine().trimmed().toInt();
+  }
+  ~SampleSiteProcess() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  std::string host() const { return "localhost:" + std::to_string(port_); }
+  bool running() const { return port_ != 0; }
+
+ private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+// Runs the event loop until `view` has loaded a page successfully (or 30 s have passed).
+static bool wait_for_load(QWebEngineView* view) {
+  QEventLoop loop;
+  bool loaded = false;
+  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    if (!ok) return;
+    loaded = true;
+    loop.quit();
+  });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return loaded;
+}
+
+static QWebEngineView* window_web_view() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* view = window->findChild<QWebEngineView*>()) return view;
+  }
+  return nullptr;
+}
+
+struct CurlEasyDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+static std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+// One POST with an empty body on a handle of its own, as each request of the query makes one.
+static std::string bare_post(const std::string& url, const std::string& cookie = {}) {
+  std::unique_ptr<CURL, CurlEasyDeleter> curl(curl_easy_init());
+  std::string body;
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, 0L);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, keep_body);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  if (!cookie.empty()) curl_easy_setopt(curl.get(), CURLOPT_COOKIE, cookie.c_str());
+  curl_easy_perform(curl.get());
+  return body;
+}
+
+static std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What both benchmarks share: the sample site's addresses.
+struct QueryBenchSetup {
+  ExposureSite exposure;
+};
+
+static void BM_QueryClickToPageShown(benchmark::State& state, QueryBenchSetup setup) {
+  QWebEngineView* view = window_web_view();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    run_query_on(setup.exposure);
+    const bool loaded = wait_for_load(view);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!loaded) state.SkipWithError("the result page did not load");
+  }
+}
+
+static void BM_FloorCurlPostsAndBareView(benchmark::State& state, QueryBenchSetup setup) {
+  // The same page that the query shows, in a file of its own, shown by a bare view with the box's settings.
+  const std::string page_path = std::string(result_path()) + ".floor.htm";
+  {
+    std::ofstream(page_path, std::ios::binary) << read_file(std::string(result_path()));
+  }
+  QWebEngineView view;
+  view.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  view.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  view.settings()->setDefaultTextEncoding("GBK");
+  view.resize(381, 289);
+  view.show();
+  const QUrl page_url = QUrl::fromLocalFile(QString::fromStdString(page_path));
+  view.load(page_url);  // once before timing, as the window's view has loaded pages before
+  wait_for_load(&view);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    bare_post(setup.exposure.exposure_home_url);
+    bare_post(setup.exposure.exposure_list_url + "%D5%C5%C8%FD", "PHPSESSID=7f3a9c2e51d04b68;lastvisit=1765688400");
+    bare_post(setup.exposure.exposure_site_url + "thread-1001-1-1.html");
+    view.load(page_url);
+    const bool loaded = wait_for_load(&view);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!loaded) state.SkipWithError("the page did not load");
+  }
+  unlink(page_path.c_str());
+}
+
+// The main window as the program defines it, less the version gate (it would need the tool's own site).
+static WindowDef window_without_version_gate() {
+  WindowDef def = main_window_definition();
+  std::erase_if(def.events, [](const EventBinding& b) {
+    return b.control_id == kMainWindowSelf && b.event == kEventCreated;
+  });
+  return def;
+}
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  std::vector<WindowDef> definitions;
+  definitions.push_back(window_without_version_gate());
+  const KitRuntime runtime(std::move(definitions));
+  load_start_window(kMainWindowId);
+
+  SampleSiteProcess site;
+  if (!site.running()) return 1;
+  const QueryBenchSetup setup{exposure_site(site.host())};
+  write_text_property(kMainWindowId, kEditboxEx1, kPropText, kAccount);
+  // Once before timing: the engine's first page and the first connections.
+  run_query_on(setup.exposure);
+  wait_for_load(window_web_view());
+
+  benchmark::RegisterBenchmark("QueryClickToPageShown", BM_QueryClickToPageShown, setup)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(30)
+      ->Repetitions(3);
+  benchmark::RegisterBenchmark("FloorCurlPostsAndBareView", BM_FloorCurlPostsAndBareView, setup)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(30)
+      ->Repetitions(3);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
