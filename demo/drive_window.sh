@@ -20,6 +20,7 @@ button_x=284 button_y=56
 
 export XDG_RUNTIME_DIR=$result_dir
 export QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}
+export QT_LOGGING_RULES=${QT_LOGGING_RULES:-qt.webenginecontext.info=false}  # no dump of the engine's set-up
 "$program" &
 program_pid=$!
 end_program() {

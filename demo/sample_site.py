@@ -143,17 +143,15 @@ def forum_page():
     ])
 
 
-def png(width, height, colour):
-    """A small RGB PNG: a frame of one colour around a white field, with a stripe across."""
-    r, g, b = colour
+def png(width, height, boxes, background=(237, 237, 237)):
+    """An RGB PNG of one background colour with filled boxes (left, top, right, bottom, colour) drawn in order."""
     rows = []
     for y in range(height):
-        row = bytearray([0])  # filter type: none
-        for x in range(width):
-            edge = x < 4 or y < 4 or x >= width - 4 or y >= height - 4
-            stripe = abs(y - height // 2) < 3
-            row += bytes((r, g, b)) if edge or stripe else b"\xff\xff\xff"
-        rows.append(bytes(row))
+        row = bytearray(bytes(background) * width)
+        for left, top, right, bottom, colour in boxes:
+            if top <= y < bottom:
+                row[left * 3:right * 3] = bytes(colour) * (right - left)
+        rows.append(b"\x00" + bytes(row))  # filter type: none
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -163,10 +161,24 @@ def png(width, height, colour):
             + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
 
 
-PICTURE_COLOURS = [(200, 40, 40), (40, 120, 200), (40, 160, 80), (220, 150, 20)]
+def chat_picture(seed):
+    """A made-up chat screenshot: a title bar, then message bubbles from the buyer (left) and the seller (right)."""
+    white, green, grey, dark = (255, 255, 255), (149, 236, 105), (190, 190, 190), (60, 60, 60)
+    boxes = [(0, 0, 240, 22, dark)]
+    top = 32
+    for i in range(4):
+        width = 70 + (seed * 37 + i * 53) % 90
+        if (seed + i) % 2 == 0:
+            boxes += [(8, top, 26, top + 18, grey), (32, top, 32 + width, top + 22, white)]
+        else:
+            boxes += [(214, top, 232, top + 18, grey), (208 - width, top, 208, top + 22, green)]
+        top += 32
+    return png(240, top + 4, boxes)
+
+
 PICTURES = {}
 for index, name in enumerate(sorted(n for r in REPORTS.values() for n in r["pictures"])):
-    PICTURES[name] = png(160, 90, PICTURE_COLOURS[index % len(PICTURE_COLOURS)])
+    PICTURES[name] = chat_picture(index)
 
 
 def query_bytes(query):
