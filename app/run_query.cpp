@@ -1,5 +1,7 @@
 #include "app/run_query.h"
 
+#include <utility>
+
 #include "app/main_window_ids.h"
 #include "app/query_markers.h"
 #include "app/query_texts.h"
@@ -12,6 +14,16 @@
 #include "web/http_request.h"
 
 static constexpr int kPost = 1;
+
+// A fresh record for one of the query's POSTs with an empty body; the caller binds the one cookie member through
+// which the request shares the query's jar.
+static HttpRequestArgs query_post(Text url, int timeout_s) {
+  HttpRequestArgs args;
+  args.url = std::move(url);
+  args.method = kPost;
+  args.timeout_s = timeout_s;
+  return args;
+}
 
 // Writes the result page whole and points the web view at it; a failed write still loads the path, which then
 // shows whatever the file holds.
@@ -32,31 +44,22 @@ void run_query_on(const ExposureSite& site, int timeout_s) {
   show_result_page(to_bytes(waiting_text));
 
   // Request 1 only collects the cookies that the home page sets.
-  HttpRequestArgs home;
-  home.url = site.exposure_home_url;
-  home.method = kPost;
+  HttpRequestArgs home = query_post(site.exposure_home_url, timeout_s);
   home.new_cookies = &cookie_jar;
-  home.timeout_s = timeout_s;
   http_request(home);
 
   // The box is read only now, after request 1 has returned.
   const Text account = read_text_property(kMainWindowId, kEditboxEx1, kPropText);
   const Text encoded = url_encode(account);
 
-  HttpRequestArgs search;
-  search.url = concat_texts({site.exposure_list_url, encoded});
-  search.method = kPost;
+  HttpRequestArgs search = query_post(concat_texts({site.exposure_list_url, encoded}), timeout_s);
   search.cookies = &cookie_jar;
-  search.timeout_s = timeout_s;
   const Text list_page = to_text(http_request(search));
   const Text report_link = text_between(list_page, list_link_marker, list_link_end);
 
   // The link goes after the site's address as the page gives it; an empty one fetches the site's root.
-  HttpRequestArgs report;
-  report.url = concat_texts({site.exposure_site_url, report_link});
-  report.method = kPost;
+  HttpRequestArgs report = query_post(concat_texts({site.exposure_site_url, report_link}), timeout_s);
   report.new_cookies = &cookie_jar;
-  report.timeout_s = timeout_s;
   const Text report_page = to_text(http_request(report));
   Text report_body = text_between(report_page, report_start_marker, report_end_marker);
 

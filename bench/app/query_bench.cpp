@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_definition.h"
 #include "app/main_window_ids.h"
 #include "app/run_query.h"
 #include "platform/window_kit.h"
+#include "tests/app/query_window_without_gate.h"
 
 static constexpr std::string_view kAccount = "\xD5\xC5\xC8\xFD";  // 张三, a sample account with a report
 
@@ -137,15 +137,6 @@ static void BM_FloorCurlPostsAndBareView(benchmark::State& state, QueryBenchSetu
     if (!loaded) state.SkipWithError("the page did not load");
   }
   unlink(page_path.c_str());
-}
-
-// The main window as the program defines it, less the version gate (it would need the tool's own site).
-static WindowDef window_without_version_gate() {
-  WindowDef def = main_window_definition();
-  std::erase_if(def.events, [](const EventBinding& b) {
-    return b.control_id == kMainWindowSelf && b.event == kEventCreated;
-  });
-  return def;
 }
 
 int main(int argc, char** argv) {

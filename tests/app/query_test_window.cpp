@@ -14,25 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_window_definition.h"
 #include "app/main_window_ids.h"
 #include "app/run_query.h"
 #include "platform/window_kit.h"
+#include "tests/app/query_window_without_gate.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine's own library (not instrumented) frees some objects through a base type of another size, which
 // AddressSanitizer reports when the engine shuts down: that one check is off, every other still halts.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:detect_leaks=0"; }
 #endif
-
-// The main window as the program defines it, less the version gate of its created event.
-static WindowDef window_without_version_gate() {
-  WindowDef def = main_window_definition();
-  std::erase_if(def.events, [](const EventBinding& b) {
-    return b.control_id == kMainWindowSelf && b.event == kEventCreated;
-  });
-  return def;
-}
 
 int run_query_tests(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
