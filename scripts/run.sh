@@ -24,7 +24,7 @@ cmake --build "$build"
 program="$build/bin/tarnix"
 
 site_out="$build/sample-site.out"
-rm -f "$site_out"
+rm -f "$site_out" "$build/sample-site.log"
 python3 "$root/demo/sample_site.py" --log "$build/sample-site.log" "$port" >"$site_out" &
 site_pid=$!
 stop_site() { kill "$site_pid" 2>/dev/null || true; wait "$site_pid" 2>/dev/null || true; }

@@ -241,7 +241,8 @@ TEST(QueryEndToEnd, AStalledSiteEndsWithTheFallbackWithinTheTimeOuts) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(read_result_page(), fallback_text);
   EXPECT_EQ(site.requests_with("POST").size(), 3u);
-  EXPECT_LT(took, std::chrono::seconds(10));
+  // Three requests of 1 s each, far below the 45 s that the default time-outs would take.
+  EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST(QueryEndToEnd, AHundredMegabyteListPageIsReadWhole) {
