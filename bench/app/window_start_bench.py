@@ -2,9 +2,9 @@
 """Start time and memory of the program's window beside a bare frameless window with one web view.
 
 Runs both under a private Xvfb, several times each, alternating. Start time: from process start until the window
-is mapped (found with xdotool). Memory: PSS of the process and all its descendants (the web engine's helper
-processes) from /proc/PID/smaps_rollup, once the window has been up for a few seconds. The program's version file
-is answered "1.0" by a loopback server that the program reaches as its HTTP proxy.
+is mapped (found with xdotool). Memory: PSS, and private memory (USS), of the process and all its descendants (the
+web engine's helper processes) from /proc/PID/smaps_rollup, once the window has been up for a few seconds. The
+program's version file is answered "1.0" by a loopback server that the program reaches as its HTTP proxy.
 
 Usage: window_start_bench.py BIN_DIR [--runs N] [--settle SECONDS]
   BIN_DIR holds tarnix, libbrowserbox.so and bare_web_window (the build's bin/ folder).
@@ -58,17 +58,21 @@ def descendants(pid):
     return tree
 
 
-def pss_kib(pids):
-    total = 0
+def memory_kib(pids):
+    """PSS and private memory (USS) of the processes, in KiB. PSS shares library pages with every other process
+    that maps them, so it moves with what else runs on the machine; USS does not."""
+    pss = uss = 0
     for p in pids:
         try:
             with open(f"/proc/{p}/smaps_rollup") as f:
                 for line in f:
                     if line.startswith("Pss:"):
-                        total += int(line.split()[1])
+                        pss += int(line.split()[1])
+                    elif line.startswith(("Private_Clean:", "Private_Dirty:")):
+                        uss += int(line.split()[1])
         except OSError:
             pass
-    return total
+    return pss, uss
 
 
 def window_mapped(env, title):
@@ -89,7 +93,7 @@ def measure(command, title, env, settle):
         time.sleep(0.002)
     time.sleep(settle)
     tree = descendants(proc.pid)
-    memory = pss_kib(tree)
+    pss, uss = memory_kib(tree)
     for p in reversed(tree):
         try:
             os.kill(p, signal.SIGTERM)
@@ -103,7 +107,7 @@ def measure(command, title, env, settle):
     time.sleep(0.3)
     if shown is None:
         raise RuntimeError(f"{command[0]}: no window appeared")
-    return shown * 1000.0, memory / 1024.0
+    return shown * 1000.0, pss / 1024.0, uss / 1024.0
 
 
 def main():
@@ -135,21 +139,20 @@ def main():
         xvfb.wait()
         server.shutdown()
 
-    # The fastest start is the least disturbed by other load on the machine; the median is shown beside it.
-    print(f"{'':10} {'start ms min':>13} {'median':>8} {'PSS MiB median':>15}   runs")
-    medians = {}
+    # The fastest start is the least disturbed by other load on the machine. The web engine's memory after start
+    # falls in two modes some 80 MiB apart (in both programs alike), so the smallest figures are compared too.
+    print(f"{'':8} {'start ms min':>12} {'median':>7} {'PSS MiB min':>12} {'median':>7} {'USS MiB min':>12} "
+          f"{'median':>7}   runs (start/PSS/USS)")
+    figures = {}
     for name, runs in results.items():
-        fastest = min(r[0] for r in runs)
-        start = statistics.median(r[0] for r in runs)
-        memory = statistics.median(r[1] for r in runs)
-        medians[name] = (fastest, start, memory)
-        print(f"{name:10} {fastest:13.1f} {start:8.1f} {memory:15.1f}   " +
-              " ".join(f"{r[0]:.0f}ms/{r[1]:.0f}MiB" for r in runs))
-    fastest_ratio = medians["program"][0] / medians["bare"][0]
-    start_ratio = medians["program"][1] / medians["bare"][1]
-    memory_ratio = medians["program"][2] / medians["bare"][2]
-    print(f"program / bare: start {fastest_ratio:.2f}x fastest, {start_ratio:.2f}x median (goal <= 1.2x); "
-          f"memory {memory_ratio:.2f}x median (goal <= 1.1x)")
+        columns = [f(r[i] for r in runs) for i in range(3) for f in (min, statistics.median)]
+        figures[name] = columns
+        print(f"{name:8} {columns[0]:12.1f} {columns[1]:7.1f} {columns[2]:12.1f} {columns[3]:7.1f} "
+              f"{columns[4]:12.1f} {columns[5]:7.1f}   " + " ".join(f"{r[0]:.0f}/{r[1]:.0f}/{r[2]:.0f}" for r in runs))
+    ratio = [p / b for p, b in zip(figures["program"], figures["bare"])]
+    print(f"program / bare: start {ratio[0]:.2f}x min, {ratio[1]:.2f}x median (goal <= 1.2x); "
+          f"PSS {ratio[2]:.2f}x min, {ratio[3]:.2f}x median; USS {ratio[4]:.2f}x min, {ratio[5]:.2f}x median "
+          f"(goal <= 1.1x)")
     return 0
 
 

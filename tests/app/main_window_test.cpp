@@ -12,6 +12,7 @@
 #include "app/main_window_definition.h"
 #include "app/main_window_ids.h"
 #include "app/site_hosts.h"
+#include "app/version_gate.h"
 #include "platform/window_kit.h"
 #include "platform/window_kit_window.h"
 #include "tests/app/fake_url_handler.h"
@@ -168,4 +169,13 @@ TEST_F(MainWindowTest, LabelPressOpensTheSiteAndReportButtonClickOpensTheForum) 
   send_mouse(report, QEvent::MouseButtonRelease, {12, 12}, Qt::NoButton);
   EXPECT_EQ(handler_.opened(3, 5000), (std::vector<std::string>{root, root, forum}));
   EXPECT_TRUE(main_window()->isVisible());
+}
+
+TEST_F(MainWindowTest, GateJudgesTheBodyNotTheStatus) {
+  // A 404 whose body is exactly "1.0" lets the program run: the gate returns, nothing is opened.
+  FixtureServer server({http_reply(404, {}, "1.0")});
+  check_for_update_at(server.url("/php/update.txt"));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].request_line, "GET /php/update.txt HTTP/1.0");
+  EXPECT_TRUE(handler_.opened().empty());
 }
