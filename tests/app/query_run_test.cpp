@@ -160,6 +160,35 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"empty_body", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct LinkCase {
+  const char* label;
+  std::string link;            // as the list page gives it
+  std::string report_target;   // request 3's target: the link after the site's "/", unchanged
+};
+
+static void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
+
+class QueryReportLink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(QueryReportLink, GoesAfterTheSiteAddressUnchanged) {
+  FakeSitePages pages = plain_pages();
+  pages.list = html_reply(list_page_linking(GetParam().link));
+  FakeExposureSite site(pages);
+  query("ab", site);
+  const std::vector<ReceivedRequest> posts = site.requests_with("POST");
+  ASSERT_EQ(posts.size(), 3u);
+  EXPECT_EQ(posts[2].request_line, "POST " + GetParam().report_target + " HTTP/1.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, QueryReportLink,
+    ::testing::Values(LinkCase{"relative", "thread-7-1-1.html", "/thread-7-1-1.html"},
+                      LinkCase{"leading_slash", "/thread-2.html", "//thread-2.html"},
+                      LinkCase{"absolute", "http://localhost:1/x.html", "/http://localhost:1/x.html"},
+                      LinkCase{"character_reference", "forum.php?a=1&amp;b=2", "/forum.php?a=1&amp;b=2"},
+                      LinkCase{"further_attributes", "t.html\" title=\"x", "/t.html\"%20title=\"x"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(QueryEndToEnd, OnlyTheFirstEntryOfTheListIsFetched) {
   FakeSitePages pages = plain_pages();
   pages.list = html_reply(page_with_entry(list_entry(std::string(64, ' '), std::string(72, ' '), "\r\n", "first.html") +
