@@ -19,6 +19,7 @@ edit_x=100 edit_y=56
 button_x=284 button_y=56
 
 export XDG_RUNTIME_DIR=$result_dir
+export QT_QPA_PLATFORM=xcb  # a real window on the X display, whatever the caller's tests use
 export QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}
 export QT_LOGGING_RULES=${QT_LOGGING_RULES:-qt.webenginecontext.info=false}  # no dump of the engine's set-up
 "$program" &

@@ -1,21 +1,13 @@
 #include "platform/http_read_bytes.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "platform/curl_global.h"
+#include "platform/curl_handles.h"
 
 static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 // Finite stand-ins for the system library's defaults: a dead server cannot hold the program for ever.
 static constexpr long kConnectTimeoutS = 60;
 static constexpr long kSilenceLimitS = 60;
 static constexpr long kMaxRedirects = 10;
-
-struct CurlEasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct CurlListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 static size_t append_body(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<ByteSet*>(user);
@@ -38,19 +30,13 @@ ByteSet http_read_bytes(std::string_view url) {
   const std::string address(url.substr(0, url.find('#')));
   if (!starts_with_nocase(address, "http://") && !starts_with_nocase(address, "https://")) return body;
 
-  std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
+  if (!curl_global_once()) return body;
+  CurlEasy easy(curl_easy_init());
   if (!easy) return body;
   CURL* h = easy.get();
-  curl_slist* raw = nullptr;
-  for (const char* line : {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"}) {
-    curl_slist* next = curl_slist_append(raw, line);
-    if (next == nullptr) {
-      curl_slist_free_all(raw);
-      return body;
-    }
-    raw = next;
-  }
-  std::unique_ptr<curl_slist, CurlListDeleter> headers(raw);
+  CurlSlist headers;
+  for (const char* line : {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"})
+    if (!slist_append(headers, line)) return body;
 
   bool ok = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;

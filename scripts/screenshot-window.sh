@@ -23,7 +23,7 @@ port=$(cat "$work/port")
 export PROGRAM="$build/bin/tarnix" OUT="$out" PROXY="http://127.0.0.1:$port"
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail
-  http_proxy=$PROXY QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu "$PROGRAM" 2>/dev/null &
+  QT_QPA_PLATFORM=xcb http_proxy=$PROXY QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu "$PROGRAM" 2>/dev/null &
   program=$!
   timeout 30 xdotool search --sync --onlyvisible --name "VelquistV1.2" >/dev/null
   sleep 2
