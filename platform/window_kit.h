@@ -68,8 +68,8 @@ enum BoxButton : int { kBoxResultOk = 0, kBoxResultCancel, kBoxResultAbort, kBox
                        kBoxResultYes, kBoxResultNo };
 
 // Task-modal message box (style word: 0 = one OK button, no icon); GBK text and caption. Returns the button:
-// 0 OK, 1 Cancel, 2 Abort, 3 Retry, 4 Ignore, 5 Yes, 6 No. With WINDOW_KIT_ANSWER_BOXES set in the environment
-// (tests), the box is not shown: its caption and text go to standard error and its first button is returned.
+// 0 OK, 1 Cancel, 2 Abort, 3 Retry, 4 Ignore, 5 Yes, 6 No. Without an application object the box is not shown:
+// its caption and text go to standard error and its first button is returned.
 inline constexpr std::string_view kDefaultBoxCaption = "\xD0\xC5\xCF\xA2\xA3\xBA";  // 信息：
 int message_box(std::string_view text, int style = 0, std::string_view caption = kDefaultBoxCaption);
 

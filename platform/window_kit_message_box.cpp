@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -14,9 +13,6 @@ static constexpr std::string_view kFatalCaption = "\xB4\xED\xCE\xF3";  // 错误
 static constexpr std::string_view kFatalLead =
     "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n"  // 运行时出错!
     "\xB4\xED\xCE\xF3\xD0\xC5\xCF\xA2\xA3\xBA";          // 错误信息：
-
-// Lets tests answer boxes of a child process: the box is written to standard error instead of shown.
-static constexpr const char* kAnswerBoxesVariable = "WINDOW_KIT_ANSWER_BOXES";
 
 using BoxButtons = std::vector<std::pair<QMessageBox::StandardButton, int>>;
 
@@ -51,8 +47,8 @@ static void write_stderr_line(const std::string& utf8) {
 
 int message_box(std::string_view text, int style, std::string_view caption) {
   const BoxButtons buttons = buttons_for(style);
-  const char* answer = std::getenv(kAnswerBoxesVariable);
-  if ((answer != nullptr && answer[0] != '\0') || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+  // Without an application object there is nowhere to show the box: it goes to standard error.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     write_stderr_line("message box [" + utf8_from_gbk(caption) + "] " + utf8_from_gbk(text));
     return buttons.front().second;
   }

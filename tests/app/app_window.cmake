@@ -1,9 +1,8 @@
-# The main window (start, layout, links) in-process, and the version gate through the built program.
+# The main window (start, layout, links) in-process, and the version gate in death-test children that start the
+# program as its start routine does.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
-add_library(app_window_test_support STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/fake_url_handler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/child_program.cpp)
+add_library(app_window_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/fake_url_handler.cpp)
 target_include_directories(app_window_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_executable(main_window_tests ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
@@ -14,9 +13,10 @@ add_dependencies(main_window_tests browserbox)
 gtest_discover_tests(main_window_tests TEST_PREFIX "app.main_window."
   DISCOVERY_TIMEOUT 30)
 
-add_executable(version_gate_tests ${CMAKE_CURRENT_LIST_DIR}/version_gate_test.cpp)
-target_link_libraries(version_gate_tests PRIVATE app_window_test_support test_support GTest::gtest_main)
-target_compile_definitions(version_gate_tests PRIVATE PROGRAM_PATH="$<TARGET_FILE:tarnix>"
-  TOOL_SITE_HOST_TEXT="${TOOL_SITE_HOST}")
-add_dependencies(version_gate_tests tarnix browserbox)
-gtest_discover_tests(version_gate_tests TEST_PREFIX "app.version_gate.")
+add_executable(version_gate_tests ${CMAKE_CURRENT_LIST_DIR}/version_gate_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/kit_test_main.cpp)
+target_link_libraries(version_gate_tests PRIVATE app app_window_test_support box_answerer test_support GTest::gtest)
+set_target_properties(version_gate_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
+add_dependencies(version_gate_tests browserbox)
+gtest_discover_tests(version_gate_tests TEST_PREFIX "app.version_gate."
+  DISCOVERY_TIMEOUT 30)

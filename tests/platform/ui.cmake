@@ -2,9 +2,14 @@
 # box with its web engine plugin. They run beside the program's plugin, which the kit looks for there.
 find_package(Qt6 REQUIRED COMPONENTS Test WebEngineWidgets)
 
+# Answers the message boxes of death-test children and writes them to standard error.
+add_library(box_answerer STATIC ${CMAKE_CURRENT_LIST_DIR}/box_answerer.cpp)
+target_include_directories(box_answerer PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(box_answerer PUBLIC Qt6::Widgets)
+
 add_executable(window_kit_tests ${CMAKE_CURRENT_LIST_DIR}/window_kit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
-target_link_libraries(window_kit_tests PRIVATE platform_ui Qt6::Test GTest::gtest)
+target_link_libraries(window_kit_tests PRIVATE platform_ui box_answerer Qt6::Test GTest::gtest)
 set_target_properties(window_kit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
   DISCOVERY_TIMEOUT 30)

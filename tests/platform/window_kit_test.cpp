@@ -16,6 +16,7 @@
 #include "platform/window_kit.h"
 #include "platform/window_kit_caption_button.h"
 #include "platform/window_kit_window.h"
+#include "tests/platform/box_answerer.h"
 
 namespace {
 
@@ -333,15 +334,15 @@ TEST_F(KitTest, MessageBoxIsTaskModalAndReturnsTheButtonPressed) {
   }
 }
 
-// The fatal start-up failures: a box (answered on standard error here), then exit code -1.
+// The fatal start-up failures: a box (answered and written to standard error here), then exit code -1.
 TEST(KitFatalDeathTest, UnreadableDefinitionsEndTheProgram) {
   EXPECT_EXIT(
       {
-        setenv("WINDOW_KIT_ANSWER_BOXES", "1", 1);
+        answer_boxes_from_start();
         KitRuntime runtime({});
       },
       ::testing::ExitedWithCode(255),
-      "message box \\[\xE9\x94\x99\xE8\xAF\xAF\\] \xE8\xBF\x90\xE8\xA1\x8C\xE6\x97\xB6\xE5\x87\xBA\xE9\x94\x99!"
+      "box \\[\xE9\x94\x99\xE8\xAF\xAF\\] \xE8\xBF\x90\xE8\xA1\x8C\xE6\x97\xB6\xE5\x87\xBA\xE9\x94\x99!"
       "\r\n\r\n\xE9\x94\x99\xE8\xAF\xAF\xE4\xBF\xA1\xE6\x81\xAF\xEF\xBC\x9A"
       "\xE8\xBD\xBD\xE5\x85\xA5\xE7\xAA\x97\xE5\x8F\xA3\xE6\xA8\xA1\xE6\x9D\xBF\xE6\x95\xB0\xE6\x8D\xAE\xE6\xAE\xB5"
       "\xE5\x87\xBA\xE9\x94\x99!\r\n");  // [错误] 运行时出错! .. 错误信息：载入窗口模板数据段出错!
@@ -350,7 +351,7 @@ TEST(KitFatalDeathTest, UnreadableDefinitionsEndTheProgram) {
 TEST(KitFatalDeathTest, UnknownStartWindowEndsTheProgram) {
   EXPECT_EXIT(
       {
-        setenv("WINDOW_KIT_ANSWER_BOXES", "1", 1);
+        answer_boxes_from_start();
         WindowDef def;
         def.id = kWin;
         def.controls = kControls;
@@ -360,8 +361,9 @@ TEST(KitFatalDeathTest, UnknownStartWindowEndsTheProgram) {
         load_start_window(kWin + 1);
       },
       ::testing::ExitedWithCode(255),
+      "box \\[\xE9\x94\x99\xE8\xAF\xAF\\] \xE8\xBF\x90\xE8\xA1\x8C\xE6\x97\xB6\xE5\x87\xBA\xE9\x94\x99!\r\n\r\n"
       "\xE9\x94\x99\xE8\xAF\xAF\xE4\xBF\xA1\xE6\x81\xAF\xEF\xBC\x9A"
-      "\xE8\xBD\xBD\xE5\x85\xA5\xE5\x90\xAF\xE5\x8A\xA8\xE7\xAA\x97\xE5\x8F\xA3\xE5\xA4\xB1\xE8\xB4\xA5");  // 错误信息：载入启动窗口失败
+      "\xE8\xBD\xBD\xE5\x85\xA5\xE5\x90\xAF\xE5\x8A\xA8\xE7\xAA\x97\xE5\x8F\xA3\xE5\xA4\xB1\xE8\xB4\xA5");  // [错误] .. 错误信息：载入启动窗口失败
 }
 
 TEST(KitFatalDeathTest, WithoutADisplayTheFailureGoesToStandardError) {
@@ -370,7 +372,6 @@ TEST(KitFatalDeathTest, WithoutADisplayTheFailureGoesToStandardError) {
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        unsetenv("WINDOW_KIT_ANSWER_BOXES");
         KitRuntime runtime({});
       },
       ::testing::ExitedWithCode(255),
