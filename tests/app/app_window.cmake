@@ -20,3 +20,13 @@ set_target_properties(version_gate_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${K
 add_dependencies(version_gate_tests browserbox)
 gtest_discover_tests(version_gate_tests TEST_PREFIX "app.version_gate."
   DISCOVERY_TIMEOUT 30)
+
+# The built program alone in a folder, without its browser plugin, on Xvfb: its boxes are found and answered with
+# xdotool.
+add_test(NAME app.version_gate.ProgramAloneWarnsOfItsPluginThenTakesTheUpdatePath
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/program_alone_test.sh $<TARGET_FILE:tarnix> "http://${TOOL_SITE_HOST}/"
+                 ${CMAKE_CURRENT_BINARY_DIR}/program_alone_test)
+set_tests_properties(app.version_gate.ProgramAloneWarnsOfItsPluginThenTakesTheUpdatePath PROPERTIES
+  TIMEOUT 180
+  # The web engine's library frees some objects through a base type of another size (see query_test_window.cpp).
+  ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
