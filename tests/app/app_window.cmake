@@ -1,5 +1,5 @@
 # The main window (start, layout, links) in-process, and the version gate in death-test children that start the
-# program as its start routine does.
+# program as its start routine does; the built program on Xvfb, its boxes answered with xdotool.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
 add_library(app_window_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/fake_url_handler.cpp)
@@ -14,11 +14,21 @@ gtest_discover_tests(main_window_tests TEST_PREFIX "app.main_window."
   DISCOVERY_TIMEOUT 30)
 
 add_executable(version_gate_tests ${CMAKE_CURRENT_LIST_DIR}/version_gate_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/kit_test_main.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/gate_child.cpp ${PROJECT_SOURCE_DIR}/tests/platform/kit_test_main.cpp)
 target_link_libraries(version_gate_tests PRIVATE app app_window_test_support box_answerer test_support GTest::gtest)
 set_target_properties(version_gate_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 add_dependencies(version_gate_tests browserbox)
 gtest_discover_tests(version_gate_tests TEST_PREFIX "app.version_gate."
+  DISCOVERY_TIMEOUT 30)
+
+# The same start from a folder without the browser plugin.
+add_executable(version_gate_alone_tests ${CMAKE_CURRENT_LIST_DIR}/version_gate_alone_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gate_child.cpp ${PROJECT_SOURCE_DIR}/tests/platform/kit_test_main.cpp)
+target_link_libraries(version_gate_alone_tests PRIVATE app app_window_test_support box_answerer test_support
+  GTest::gtest)
+target_compile_definitions(version_gate_alone_tests PRIVATE BROWSER_BOX_LIBRARY="$<TARGET_FILE_NAME:browserbox>")
+set_target_properties(version_gate_alone_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/alone)
+gtest_discover_tests(version_gate_alone_tests TEST_PREFIX "app.version_gate."
   DISCOVERY_TIMEOUT 30)
 
 # The built program alone in a folder, without its browser plugin, on Xvfb: its boxes are found and answered with
