@@ -3,16 +3,24 @@
 #include "platform/curl_global.h"
 #include "platform/curl_handles.h"
 
+#include <algorithm>
+
 static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 // Finite stand-ins for the system library's defaults: a dead server cannot hold the program for ever.
 static constexpr long kConnectTimeoutS = 60;
 static constexpr long kSilenceLimitS = 60;
+static constexpr long kWholeReadLimitS = 120;
 static constexpr long kMaxRedirects = 10;
 
+// Keeps at most kMaxBodyBytes and then ends the read: a server that sends without end, or trickles, must neither
+// fill the memory nor hold the start for ever.
 static size_t append_body(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<ByteSet*>(user);
-  body->insert(body->end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + size * count);
-  return size * count;
+  const std::size_t room = kMaxBodyBytes - body->size();
+  const std::size_t n = size * count;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  body->insert(body->end(), bytes, bytes + std::min(n, room));
+  return n <= room ? n : 0;
 }
 
 static bool starts_with_nocase(std::string_view s, std::string_view prefix) {
@@ -35,8 +43,7 @@ ByteSet http_read_bytes(std::string_view url) {
   if (!easy) return body;
   CURL* h = easy.get();
   CurlSlist headers;
-  for (const char* line : {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"})
-    if (!slist_append(headers, line)) return body;
+  if (!slist_append(headers, "Accept: */*")) return body;
 
   bool ok = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -51,6 +58,7 @@ ByteSet http_read_bytes(std::string_view url) {
   ok = ok && curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kSilenceLimitS) == CURLE_OK;
+  ok = ok && curl_easy_setopt(h, CURLOPT_TIMEOUT, kWholeReadLimitS) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, &body) == CURLE_OK;

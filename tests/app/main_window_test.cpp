@@ -89,7 +89,7 @@ KitRuntime* MainWindowTest::runtime_ = nullptr;
 }  // namespace
 
 TEST_F(MainWindowTest, VersionOneZeroShowsTheWindowLaidOutForItsDesignedSize) {
-  for (const std::string body : {std::string("1.0"), std::string("1.0\0garbage", 11)}) {
+  for (const std::string& body : {std::string("1.0"), std::string("1.0\0garbage", 11)}) {
     const auto server = load_with_version(body);
     ASSERT_NE(main_window(), nullptr);
     EXPECT_TRUE(main_window()->isVisible());

@@ -23,8 +23,8 @@ TEST(HttpReadBytes, SendsOneUncachedHttp10GetWithTheBrowserHeaders) {
   EXPECT_EQ(r.request_line, "GET /php/update.txt?x=1 HTTP/1.0");
   EXPECT_EQ(r.header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
   EXPECT_EQ(r.header("Accept"), "*/*");
-  EXPECT_EQ(r.header("Pragma"), "no-cache");
-  EXPECT_EQ(r.header("Cache-Control"), "no-cache");
+  EXPECT_FALSE(r.has_header("Pragma"));
+  EXPECT_FALSE(r.has_header("Cache-Control"));
   EXPECT_FALSE(r.has_header("Referer"));
   EXPECT_FALSE(r.has_header("Authorization"));
   EXPECT_FALSE(requests[1].has_header("Cookie"));
@@ -46,6 +46,13 @@ TEST(HttpReadBytes, BodyOfAnyStatusIsTheResult) {
 TEST(HttpReadBytes, BytesReceivedBeforeABrokenConnectionAreKept) {
   FixtureServer server({FixtureReply{"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n1.0 and then"}});
   EXPECT_EQ(as_string(http_read_bytes(server.url("/v"))), "1.0 and then");
+}
+
+TEST(HttpReadBytes, AnEndlessBodyIsCutAtTheLimit) {
+  FixtureServer server({http_reply(200, {}, "1.1", std::size_t{200} << 20)});
+  const ByteSet body = http_read_bytes(server.url("/v"));
+  ASSERT_EQ(body.size(), kMaxBodyBytes);
+  EXPECT_EQ(as_string(ByteSet(body.begin(), body.begin() + 4)), "1.1x");
 }
 
 TEST(HttpReadBytes, FollowsARedirect) {
