@@ -8,3 +8,13 @@ long CoInitialize(void* reserved);
 void CoUninitialize();
 // The calling thread's current count.
 int com_init_count();
+
+// Raises the calling thread's count for as long as it lives: CoInitialize (null) when made, CoUninitialize when it
+// goes, on every way out of the scope that holds it.
+class ComInitialization {
+ public:
+  ComInitialization() { CoInitialize(nullptr); }
+  ~ComInitialization() { CoUninitialize(); }
+  ComInitialization(const ComInitialization&) = delete;
+  ComInitialization& operator=(const ComInitialization&) = delete;
+};

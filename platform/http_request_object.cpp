@@ -59,6 +59,59 @@ static bool is_http_url(const std::string& url) {
   return ok;
 }
 
+// "scheme://host:port" of an http or https URL, letter case folded and the default port filled in; empty when the
+// URL cannot be read. Two URLs with the same origin reach the same server.
+static std::string origin_of(const std::string& url) {
+  CurlUrl handle(curl_url());
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  std::string origin;
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* value = nullptr;
+    if (curl_url_get(handle.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
+    origin += part == CURLUPART_SCHEME ? "" : part == CURLUPART_HOST ? "://" : ":";
+    origin += value;
+    curl_free(value);
+  }
+  std::transform(origin.begin(), origin.end(), origin.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return origin;
+}
+
+// The value of the first Location line of a header text, without the spaces around it; empty when there is none.
+static std::string location_of(std::string_view header_text) {
+  constexpr std::string_view kName = "Location:";
+  constexpr std::string_view kSpaces = " \t";
+  while (!header_text.empty()) {
+    const std::size_t end = header_text.find("\r\n");
+    std::string_view line = header_text.substr(0, end);
+    header_text.remove_prefix(end == std::string_view::npos ? header_text.size() : end + 2);
+    if (line.size() < kName.size() || !ascii_iequal(line.substr(0, kName.size()), kName)) continue;
+    line.remove_prefix(kName.size());
+    const std::size_t first = line.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos) return {};
+    return std::string(line.substr(first, line.find_last_not_of(kSpaces) - first + 1));
+  }
+  return {};
+}
+
+// The absolute URL a Location names, read against the URL that was answered, with spaces and bytes above 0x7E
+// percent-encoded as libcurl does when it follows a redirect itself; empty when it cannot be read.
+static std::string resolve_location(const std::string& base, const std::string& location) {
+  CurlUrl handle(curl_url());
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(handle.get(), CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK)
+    return {};
+  char* resolved = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_URL, &resolved, 0) != CURLUE_OK) return {};
+  std::string url(resolved);
+  curl_free(resolved);
+  return url;
+}
+
+static bool is_followed_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 class CurlRequestObject final : public HttpRequestObject {
  public:
   explicit CurlRequestObject(CurlEasy easy) : easy_(std::move(easy)) {}
@@ -141,12 +194,36 @@ class CurlRequestObject final : public HttpRequestObject {
     return std::any_of(headers_.begin(), headers_.end(), [&](const Header& h) { return ascii_iequal(h.name, name); });
   }
 
+  // One request on the wire: the first is the caller's; each redirect the object follows makes another.
+  struct Hop {
+    std::string verb;
+    std::string url;
+    std::string_view body;
+    bool first = true;
+    bool same_origin = true;  // reaches the server the caller's request went to
+  };
+
+  // The caller's Cookie header values joined as one cookie text, for a hop where the engine's cookies join them.
+  std::string caller_cookie_text() const {
+    std::string text;
+    for (const Header& h : headers_) {
+      if (!ascii_iequal(h.name, "Cookie") || h.value.empty()) continue;
+      if (!text.empty()) text += "; ";
+      text += h.value;
+    }
+    return text;
+  }
+
   // The header lines in the order they were set, then the object's own: keep-alive, and no header libcurl would
-  // add on its own (Accept, Content-Type, Expect).
-  bool build_header_list(CurlSlist& list) const {
+  // add on its own (Accept, Content-Type, Expect). The first hop carries the caller's Cookie header as set; a later
+  // hop sends it inside the one Cookie line libcurl builds with the cookies the earlier hops were given, and a hop
+  // to another server carries neither the caller's cookies nor the caller's Authorization.
+  bool build_header_list(CurlSlist& list, const Hop& hop) const {
     for (const Header& h : headers_) {
       // The body's length is the object's to state, and Expect is never sent.
       if (ascii_iequal(h.name, "Content-Length") || ascii_iequal(h.name, "Expect")) continue;
+      if (!hop.first && ascii_iequal(h.name, "Cookie")) continue;
+      if (!hop.same_origin && ascii_iequal(h.name, "Authorization")) continue;
       // "Name;" is libcurl's form for a header with an empty value ("Name:" would remove the header).
       const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
       if (!slist_append(list, line.c_str())) return false;
@@ -157,45 +234,50 @@ class CurlRequestObject final : public HttpRequestObject {
     return slist_append(list, "Expect:");
   }
 
-  bool set_verb_and_body(CURL* easy, std::string_view body) {
-    const auto size = static_cast<curl_off_t>(body.size());
+  static bool set_verb_and_body(CURL* easy, const Hop& hop) {
+    const auto size = static_cast<curl_off_t>(hop.body.size());
     if (curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr) != CURLE_OK) return false;
-    if (verb_ == "HEAD") return curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
-    if (verb_ == "GET" && body.empty()) return curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-    // POST (and a GET or other verb with a body): libcurl turns a POST into a GET after 301, 302 and 303.
+    if (hop.verb == "HEAD") return curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
+    if (hop.verb == "GET" && hop.body.empty()) return curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    // POST, and a GET or other verb with a body.
     bool ok = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, size) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK;
-    if (ok && verb_ != "POST") ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb_.c_str()) == CURLE_OK;
+              curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hop.body.data()) == CURLE_OK;
+    if (ok && hop.verb != "POST") ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.verb.c_str()) == CURLE_OK;
     return ok;
   }
 
-  bool set_connection_options(CURL* easy) {
+  // Cookies live in this handle's memory only, and only for one Send, so a redirect carries what the hop before it
+  // was given and nothing passes to a later request of the object.
+  bool start_cookie_engine(CURL* easy) {
+    if (!cookie_engine_on_) {
+      if (curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") != CURLE_OK) return false;
+      cookie_engine_on_ = true;
+    }
+    return curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL") == CURLE_OK;
+  }
+
+  bool set_connection_options(CURL* easy, const Hop& hop, const std::string& cookie_text) {
     const long connect_limit =
         connect_ms_ > 0 ? static_cast<long>(connect_ms_) + std::max<long>(resolve_ms_, 0) : 0;
-    bool ok = curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()) == CURLE_OK &&
+    // The object follows redirects itself, hop by hop, so that each hop sends one Cookie line it chose.
+    const bool send_cookie_text = !hop.first && hop.same_origin && !cookie_text.empty();
+    bool ok = curl_easy_setopt(easy, CURLOPT_URL, hop.url.c_str()) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow_redirects_ ? 1L : 0L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+              curl_easy_setopt(easy, CURLOPT_COOKIE, send_cookie_text ? cookie_text.c_str() : nullptr) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_limit) == CURLE_OK &&
               // No proxy from the environment: the object's own setting is a direct connection.
               curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str()) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOPROXY, "") == CURLE_OK;
-    // Cookies live in this handle's memory only, so a redirect carries what the hop before it set. The engine
-    // is switched on once per handle; it keeps its cookies from one request of the object to the next.
-    if (ok && !cookie_engine_on_) {
-      ok = curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK;
-      cookie_engine_on_ = ok;
-    }
-    // Credentials belong to one request: a null clears what an earlier request of the object set. libcurl picks
-    // the safest scheme the proxy or server offers.
+    // Credentials belong to one request, and the server's only to the server it was sent to: a null clears what
+    // an earlier request or hop set. libcurl picks the safest scheme the proxy or server offers.
     const bool proxy_credentials = !proxy_.empty() && !proxy_user_.empty();
-    const bool server_credentials = !server_user_.empty();
+    const bool server_credentials = hop.same_origin && !server_user_.empty();
     return ok &&
            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy_credentials ? proxy_user_.c_str() : nullptr) ==
                CURLE_OK &&
@@ -219,34 +301,69 @@ class CurlRequestObject final : public HttpRequestObject {
            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
   }
 
+  // Sends one hop and reads its whole response into body_ and header_text_; its status, or 0 when it failed.
+  long send_hop(CURL* easy, const Hop& hop, const std::string& cookie_text) {
+    clear_response();
+    CurlSlist header_list;
+    // However the hop ends, the handle keeps no pointer into its header list.
+    struct ForgetHeaderList {
+      CURL* easy;
+      ~ForgetHeaderList() { curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr); }
+    } forget{easy};
+    if (!build_header_list(header_list, hop) || !set_connection_options(easy, hop, cookie_text) ||
+        !set_verb_and_body(easy, hop) || !set_callbacks(easy) ||
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list.get()) != CURLE_OK)
+      return 0;
+    last_activity_ = std::chrono::steady_clock::now();
+    last_down_ = last_up_ = -1;
+    long status = 0;
+    if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+      return 0;
+    return status;
+  }
+
+  // Like the system object: at most ten redirects are followed; a POST (any verb but HEAD) answered by 301, 302
+  // or 303 goes on as a GET without its body, 307 and 308 keep the verb and the body; only http and https targets.
+  // Only the final response is kept.
   void perform(std::string_view body) {
     clear_response();
     if (!opened_) return;
     CURL* easy = easy_.get();
-    // Every option that differs between requests is set anew here, so no reset is needed (libcurl 7.88 leaks the
-    // cookie engine's file list when a handle with the engine on is reset).
-    CurlSlist header_list;
-    // Whatever way this call ends, the handle keeps no pointer into its header list and body.
-    struct ForgetRequestPointers {
+    // Every option that differs between requests is set anew for each hop, so no reset is needed (libcurl 7.88
+    // leaks the cookie engine's file list when a handle with the engine on is reset). Whatever way this call ends,
+    // the handle keeps no pointer into the body and no cookie of this request.
+    struct ForgetRequest {
       CURL* easy;
-      ~ForgetRequestPointers() {
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+      ~ForgetRequest() {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
       }
     } forget{easy};
-    if (!build_header_list(header_list) || !set_connection_options(easy) || !set_verb_and_body(easy, body) ||
-        !set_callbacks(easy) || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list.get()) != CURLE_OK)
-      return;
-    last_activity_ = std::chrono::steady_clock::now();
-    last_down_ = last_up_ = -1;
-    const CURLcode code = curl_easy_perform(easy);
-    long status = 0;
-    if (code == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
-      succeeded_ = true;
-      status_ = status;
-    } else {
-      clear_response();
+    if (!start_cookie_engine(easy)) return;
+    const std::string first_origin = origin_of(url_);
+    const std::string cookie_text = caller_cookie_text();
+    Hop hop{verb_, url_, body};
+    for (long redirects = 0;; ++redirects) {
+      const long status = send_hop(easy, hop, cookie_text);
+      if (status == 0) break;
+      const std::string location = follow_redirects_ && is_followed_redirect(status) ? location_of(header_text_) : "";
+      if (location.empty()) {
+        succeeded_ = true;
+        status_ = status;
+        return;
+      }
+      if (redirects == kMaxRedirects) break;
+      std::string next = resolve_location(hop.url, location);
+      if (next.empty() || !is_http_url(next)) break;
+      if (status <= 303 && hop.verb != "HEAD") {
+        hop.verb = "GET";
+        hop.body = {};
+      }
+      hop.url = std::move(next);
+      hop.first = false;
+      hop.same_origin = !first_origin.empty() && origin_of(hop.url) == first_origin;
     }
+    clear_response();
   }
 
   static size_t on_body(char* data, size_t size, size_t count, void* self_ptr) {

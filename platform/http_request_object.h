@@ -28,6 +28,9 @@ class HttpRequestObject {
   // Adds one request header, after Open; headers go out in the order they were added.
   virtual void SetRequestHeader(const Text& name, const Text& value) = 0;
   // Sends the request with the text's bytes, or the byte array, as its body, and waits for the whole response.
+  // Redirects are followed unless Option 6 stopped them; the cookies that responses set along the way go on to the
+  // later hops of this Send, in one Cookie line with the caller's Cookie header while the hops stay on the first
+  // server, and to no later Send. The caller's Cookie and Authorization headers never go to another server.
   virtual void Send(const Text& body) = 0;
   virtual void Send(const ByteSet& body) = 0;
   // The final response's body; empty before a successful Send.

@@ -68,7 +68,8 @@ static Text collect_response_cookies(std::string_view response_headers) {
 ByteSet http_request(const HttpRequestArgs& args) { return http_request(args, create_http_request_object); }
 
 ByteSet http_request(const HttpRequestArgs& args, const RequestObjectFactory& create_object) {
-  CoInitialize(nullptr);
+  // Made first so that it goes last: the request object is released before the initialisation ends.
+  const ComInitialization com_initialization;
   const std::int32_t method = args.method < 0 || args.method > 2 ? 0 : args.method;
   const Text verb(kVerbs[static_cast<std::size_t>(method)]);
 
@@ -77,10 +78,7 @@ ByteSet http_request(const HttpRequestArgs& args, const RequestObjectFactory& cr
     request = *args.reuse_object;
   } else {
     request = create_object ? create_object() : nullptr;
-    if (!request) {
-      CoUninitialize();
-      return {};
-    }
+    if (!request) return {};
   }
   AbsentRequestObject absent;
   HttpRequestObject& object = request ? *request : absent;
@@ -123,6 +121,5 @@ ByteSet http_request(const HttpRequestArgs& args, const RequestObjectFactory& cr
   merge_cookies(cookies, new_cookies);
 
   request.reset();
-  CoUninitialize();
   return body;
 }

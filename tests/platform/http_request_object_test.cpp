@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/support/fixture_server.h"
 
@@ -111,7 +113,7 @@ TEST(HttpRequestObject, ProxyFromTheEnvironmentIsNotUsed) {
   EXPECT_EQ(body_of(*object), "direct");
 }
 
-TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsCookiesAndSettings) {
+TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsSettingsButNoCookie) {
   FixtureServer server([](const ReceivedRequest& r) {
     if (r.request_line.rfind("HEAD /login", 0) == 0)
       return http_reply(302, {"Location: /home", "Set-Cookie: s=1"}, "", 0, true);
@@ -125,6 +127,118 @@ TEST(HttpRequestObject, OneObjectServesTwoRequestsAndKeepsItsCookiesAndSettings)
   object->Open("POST", server.url("/home"), false);
   object->Send(Text("b=1"));
   EXPECT_EQ(object->Status(), 200);
-  EXPECT_EQ(body_of(*object), "POST /home HTTP/1.1|s=1|b=1");
+  // The cookie the first response set belonged to that request alone.
+  EXPECT_EQ(body_of(*object), "POST /home HTTP/1.1||b=1");
   EXPECT_EQ(server.connection_count(), 1u);  // the second request went over the kept-alive connection
+}
+
+// The Cookie lines a request carried, in order.
+static std::vector<std::string> cookie_lines(const ReceivedRequest& r) {
+  std::vector<std::string> lines;
+  for (const auto& [name, value] : r.headers)
+    if (name == "Cookie") lines.push_back(value);
+  return lines;
+}
+
+TEST(HttpRequestObject, RedirectsCarryOneCookieLineWithWhatTheHopsSetAndTheCallersText) {
+  FixtureServer server([](const ReceivedRequest& r) {
+    if (r.request_line.rfind("POST /a ", 0) == 0)
+      return http_reply(302, {"Location: /b", "Set-Cookie: hop=1; path=/"}, "moved", 0, true);
+    if (r.request_line.rfind("GET /b ", 0) == 0)
+      return http_reply(307, {"Location: /c?x=1", "Set-Cookie: hop=2"}, "", 0, true);
+    return http_reply(200, {"X-Final: yes"}, "done", 0, true);
+  });
+  RequestObjectRef object = opened("POST", server.url("/a"));
+  object->SetRequestHeader("X-First", "1");
+  object->SetRequestHeader("Cookie", "sid=1;  odd = spacing");
+  object->Send(Text("k=v"));
+  EXPECT_EQ(object->Status(), 200);
+  EXPECT_EQ(body_of(*object), "done");
+  EXPECT_EQ(object->GetallResponseHeaders().rfind("X-Final: yes\r\n", 0), 0u);
+
+  const std::vector<ReceivedRequest> seen = server.requests();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].request_line, "POST /a HTTP/1.1");
+  EXPECT_EQ(seen[0].body, "k=v");
+  // The caller's text goes out byte for byte, in the place it was set.
+  EXPECT_EQ(seen[0].header_names(), (std::vector<std::string>{"Host", "X-First", "Cookie", "Connection",
+                                                              "Content-Length"}));
+  EXPECT_NE(seen[0].head.find("\r\nCookie: sid=1;  odd = spacing\r\n"), std::string::npos);
+  EXPECT_EQ(seen[1].request_line, "GET /b HTTP/1.1");
+  EXPECT_EQ(seen[1].body, "");
+  EXPECT_EQ(cookie_lines(seen[1]), (std::vector<std::string>{"hop=1; sid=1;  odd = spacing"}));
+  EXPECT_EQ(seen[1].header("X-First"), "1");
+  EXPECT_EQ(seen[2].request_line, "GET /c?x=1 HTTP/1.1");
+  EXPECT_EQ(cookie_lines(seen[2]), (std::vector<std::string>{"hop=2; sid=1;  odd = spacing"}));
+  EXPECT_EQ(server.connection_count(), 1u);
+}
+
+TEST(HttpRequestObject, RedirectStatusDecidesWhetherVerbAndBodyGoOn) {
+  struct Case {
+    int status;
+    const char* verb;
+    const char* next_request_line;
+    const char* next_body;
+  };
+  const Case cases[] = {
+      {301, "POST", "GET /next HTTP/1.1", ""},     {302, "POST", "GET /next HTTP/1.1", ""},
+      {303, "POST", "GET /next HTTP/1.1", ""},     {307, "POST", "POST /next HTTP/1.1", "k=v"},
+      {308, "POST", "POST /next HTTP/1.1", "k=v"}, {303, "HEAD", "HEAD /next HTTP/1.1", ""},
+  };
+  for (const Case& c : cases) {
+    FixtureServer server({http_reply(c.status, {"Location: next"}), http_reply(200)});
+    RequestObjectRef object = opened(c.verb, server.url("/first"));
+    object->Send(Text(std::string(c.verb) == "HEAD" ? "" : "k=v"));
+    EXPECT_EQ(object->Status(), 200) << c.status;
+    const std::vector<ReceivedRequest> seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u) << c.status;
+    EXPECT_EQ(seen[1].request_line, c.next_request_line) << c.status;
+    EXPECT_EQ(seen[1].body, c.next_body) << c.status;
+  }
+}
+
+TEST(HttpRequestObject, CookiesOfOneSendDoNotReachTheNextThroughARedirect) {
+  FixtureServer server([](const ReceivedRequest& r) {
+    if (r.request_line.rfind("GET /set ", 0) == 0)
+      return http_reply(302, {"Location: /show", "Set-Cookie: stale=1"}, "", 0, true);
+    if (r.request_line.rfind("GET /jump ", 0) == 0) return http_reply(302, {"Location: /show"}, "", 0, true);
+    return http_reply(200, {}, r.header("Cookie"), 0, true);
+  });
+  RequestObjectRef object = opened("GET", server.url("/set"));
+  object->Send(Text());
+  EXPECT_EQ(body_of(*object), "stale=1");
+  object->Open("GET", server.url("/jump"), false);
+  object->SetRequestHeader("Cookie", "fresh=1");
+  object->Send(Text());
+  EXPECT_EQ(body_of(*object), "fresh=1");
+}
+
+TEST(HttpRequestObject, CallersCookieAndAuthorizationStayWithTheFirstServer) {
+  FixtureServer other([](const ReceivedRequest& r) {
+    if (r.request_line.rfind("GET /back ", 0) == 0) return http_reply(302, {"Location: " + r.header("X-Home")});
+    return http_reply(200, {}, "landed");
+  });
+  const std::string back = other.url("/back");
+  FixtureServer first([back](const ReceivedRequest& r) {
+    if (r.request_line.rfind("GET /start ", 0) == 0)
+      return http_reply(302, {"Location: " + back, "Set-Cookie: hop=1"});
+    return http_reply(200, {}, "home");
+  });
+  RequestObjectRef object = opened("GET", first.url("/start"));
+  object->SetRequestHeader("Cookie", "sid=secret");
+  object->SetRequestHeader("Authorization", "Bearer token");
+  object->SetRequestHeader("X-Home", first.url("/home"));
+  object->Send(Text());
+  EXPECT_EQ(body_of(*object), "home");
+
+  const ReceivedRequest away = other.requests().at(0);
+  // Cookies do not tell ports apart, so the hop's own cookie goes to the other port of the same host name.
+  EXPECT_EQ(cookie_lines(away), (std::vector<std::string>{"hop=1"}));
+  EXPECT_FALSE(away.has_header("Authorization"));
+  EXPECT_EQ(away.header("X-Home"), first.url("/home"));
+  // Back on the first server, the caller's headers are sent again.
+  const ReceivedRequest home = first.requests().at(1);
+  EXPECT_EQ(home.request_line, "GET /home HTTP/1.1");
+  EXPECT_EQ(cookie_lines(home), (std::vector<std::string>{"hop=1; sid=secret"}));
+  EXPECT_EQ(home.header("Authorization"), "Bearer token");
 }

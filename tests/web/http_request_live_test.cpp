@@ -220,3 +220,34 @@ TEST(HttpRequestLive, JarCookiesStayWithTheHostTheyWereSentTo) {
   EXPECT_EQ(first.requests().at(0).header("Cookie"), "sid=secret");
   EXPECT_FALSE(other.requests().at(0).has_header("Cookie"));
 }
+
+TEST(HttpRequestLive, RedirectWithAJarSendsOneCookieLineHoldingTheHopsCookieAndTheJar) {
+  FixtureServer server([](const ReceivedRequest& r) {
+    if (r.request_line.rfind("POST /start ", 0) == 0)
+      return http_reply(302, {"Location: /final", "Set-Cookie: hop=1; path=/"}, "moved");
+    int cookie_lines = 0;
+    for (const auto& header : r.headers) cookie_lines += header.first == "Cookie" ? 1 : 0;
+    return http_reply(200, {}, std::to_string(cookie_lines) + "|" + r.header("Cookie"));
+  });
+  const Outcome out = run({.url = server.url("/start"), .method = 1}, "sid=1; lang=cn");
+  EXPECT_EQ(out.status, 200);
+  EXPECT_EQ(as_string(out.body), "1|hop=1; sid=1; lang=cn");
+  EXPECT_EQ(server.requests().at(0).header("Cookie"), "sid=1; lang=cn");
+}
+
+TEST(HttpRequestLive, ReusedObjectSendsNoCookieOfAnEarlierCall) {
+  FixtureServer server([](const ReceivedRequest& r) {
+    if (r.request_line.rfind("POST /login ", 0) == 0)
+      return http_reply(302, {"Location: /home", "Set-Cookie: stale=1"}, "", 0, true);
+    return http_reply(200, {}, r.header("Cookie"), 0, true);
+  });
+  RequestObjectRef object = create_http_request_object();
+  ASSERT_TRUE(object);
+  const Outcome first = run({.url = server.url("/login"), .method = 1, .reuse_object = &object});
+  EXPECT_EQ(as_string(first.body), "stale=1");
+  const Outcome second = run({.url = server.url("/home"), .method = 1, .reuse_object = &object}, "sid=1");
+  EXPECT_EQ(as_string(second.body), "sid=1");
+  const Outcome third = run({.url = server.url("/home"), .method = 1, .reuse_object = &object});
+  EXPECT_EQ(as_string(third.body), "");
+  EXPECT_EQ(server.connection_count(), 1u);
+}
