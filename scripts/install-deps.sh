@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libcurl4-openssl-dev libicu-dev
+  libcurl4-openssl-dev libssl-dev libicu-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
