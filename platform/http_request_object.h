@@ -41,6 +41,22 @@ class HttpRequestObject {
   virtual double Status() = 0;
 };
 
+// What a variable without an object does when it is called: nothing, and every read gives the empty value.
+class AbsentRequestObject : public HttpRequestObject {
+ public:
+  void SetTimeouts(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+  void SetProxy(std::int32_t, const Text&) override {}
+  void Open(const Text&, const Text&, bool) override {}
+  void SetCredentials(const Text&, const Text&, std::int32_t) override {}
+  void Option(std::int32_t, std::int32_t) override {}
+  void SetRequestHeader(const Text&, const Text&) override {}
+  void Send(const Text&) override {}
+  void Send(const ByteSet&) override {}
+  ByteSet ResponseBody() override { return {}; }
+  Text GetallResponseHeaders() override { return {}; }
+  double Status() override { return 0; }
+};
+
 // A variable that holds a request object, or none; copying it takes another reference to the same object.
 using RequestObjectRef = std::shared_ptr<HttpRequestObject>;
 

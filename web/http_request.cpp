@@ -20,22 +20,6 @@ static constexpr std::string_view kSetCookie = "Set-Cookie";
 static constexpr std::string_view kSetCookieColon = "Set-Cookie:";
 static constexpr std::string_view kCookieJoin = "; ";
 
-// What a variable without an object does when it is called: nothing, and every read gives the empty value.
-class AbsentRequestObject final : public HttpRequestObject {
- public:
-  void SetTimeouts(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-  void SetProxy(std::int32_t, const Text&) override {}
-  void Open(const Text&, const Text&, bool) override {}
-  void SetCredentials(const Text&, const Text&, std::int32_t) override {}
-  void Option(std::int32_t, std::int32_t) override {}
-  void SetRequestHeader(const Text&, const Text&) override {}
-  void Send(const Text&) override {}
-  void Send(const ByteSet&) override {}
-  ByteSet ResponseBody() override { return {}; }
-  Text GetallResponseHeaders() override { return {}; }
-  double Status() override { return 0; }
-};
-
 // Milliseconds for every time-out; seconds too large for 32 bits stop at the largest value.
 static std::int32_t timeout_ms(std::int32_t timeout_s) {
   if (timeout_s < 1) return kDefaultTimeoutMs;

@@ -10,21 +10,11 @@
 #include "web/http_request.h"
 
 // A request object whose body cannot be handed over; it notes the initialisation count at its release.
-class ThrowingBodyObject final : public HttpRequestObject {
+class ThrowingBodyObject final : public AbsentRequestObject {
  public:
   explicit ThrowingBodyObject(std::shared_ptr<int> count_at_release) : count_at_release_(std::move(count_at_release)) {}
   ~ThrowingBodyObject() override { *count_at_release_ = com_init_count(); }
-  void SetTimeouts(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-  void SetProxy(std::int32_t, const Text&) override {}
-  void Open(const Text&, const Text&, bool) override {}
-  void SetCredentials(const Text&, const Text&, std::int32_t) override {}
-  void Option(std::int32_t, std::int32_t) override {}
-  void SetRequestHeader(const Text&, const Text&) override {}
-  void Send(const Text&) override {}
-  void Send(const ByteSet&) override {}
   ByteSet ResponseBody() override { throw std::bad_alloc(); }
-  Text GetallResponseHeaders() override { return {}; }
-  double Status() override { return 0; }
 
  private:
   std::shared_ptr<int> count_at_release_;
