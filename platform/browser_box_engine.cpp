@@ -1,9 +1,10 @@
-// The browser box's web engine: a Qt WebEngine view, built as the plugin library that the box loads.
+// The browser box's web engine: a Qt WebEngine view on a guarded page, built as the plugin library that the box
+// loads.
 #include <QObject>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/browser_engine.h"
+#include "platform/browser_view_guard.h"
 
 class WebEngineBrowser : public QObject, public BrowserEngine {
   Q_OBJECT
@@ -13,15 +14,13 @@ class WebEngineBrowser : public QObject, public BrowserEngine {
  public:
   QWidget* create_view(QWidget* parent) override {
     auto* view = new QWebEngineView(parent);
-    QWebEngineSettings* settings = view->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    // The result page is a local file whose pictures live on the web.
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    settings->setDefaultTextEncoding(QStringLiteral("GBK"));
+    view->setPage(new GuardedPage(view));
     return view;
   }
 
-  void load(QWidget* view, const QUrl& url) override { static_cast<QWebEngineView*>(view)->load(url); }
+  void load(QWidget* view, const QUrl& url) override {
+    static_cast<GuardedPage*>(static_cast<QWebEngineView*>(view)->page())->load_for_program(url);
+  }
 };
 
 #include "browser_box_engine.moc"

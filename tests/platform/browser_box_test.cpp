@@ -1,79 +1,35 @@
-#include <QApplication>
 #include <QDir>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWebEnginePage>
-#include <QWebEngineView>
-#include <array>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <memory>
-#include <string>
 
 #include "platform/browser_box_address.h"
-#include "platform/window_kit.h"
-#include "platform/window_kit_window.h"
+#include "tests/platform/browser_box_fixture.h"
 #include "tests/support/fixture_server.h"
 
-namespace {
+static ::testing::Environment* const kRuntimeEnd = ::testing::AddGlobalTestEnvironment(new BrowserRuntimeEnd);
 
-constexpr std::int32_t kWin = 9, kSelf = 90, kBox = 91;
-constexpr std::array<ControlDef, 2> kControls{{
-    {kSelf, ControlKind::kWindow, 0, 0, 400, 300, {}, {}, TextAlign::kLeft},
-    {kBox, ControlKind::kBrowserbox, 0, 0, 400, 300, {}, {}, TextAlign::kLeft},
-}};
-
-void write_file(const QString& path, const std::string& bytes) {
-  std::ofstream(path.toStdString(), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// One runtime and one window with a browser box for the whole suite: the web engine lives once per process.
-class BrowserBoxTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    WindowDef def;
-    def.id = kWin;
-    def.controls = kControls;
-    std::vector<WindowDef> defs;
-    defs.push_back(std::move(def));
-    runtime_ = new KitRuntime(std::move(defs));
-    load_start_window(kWin);
-  }
-  static void TearDownTestSuite() {
-    delete runtime_;
-    runtime_ = nullptr;
-  }
-
-  QWebEngineView* view() { return find_kit_window(kWin)->findChild<QWebEngineView*>(); }
-
-  // Writes the address and waits for the page to finish loading.
-  bool load(const std::string& address) {
-    QSignalSpy finished(view(), &QWebEngineView::loadFinished);
-    write_text_property(kWin, kBox, kPropText, address);
-    return finished.wait(20000);
-  }
-
-  QTemporaryDir dir_;
-  static KitRuntime* runtime_;
-};
-
-KitRuntime* BrowserBoxTest::runtime_ = nullptr;
-
-}  // namespace
-
-TEST(BrowserBoxAddress, ExistingLocalFileIsAFileAnyOtherTextAnAddress) {
+// The program writes paths; only a text with a scheme is a web address, so a missing "1.htm" stays a file.
+TEST(BrowserBoxAddress, PathsAreLocalFilesWhetherOrNotTheyExistOnlySchemesAreAddresses) {
   QTemporaryDir dir;
-  const QString file = dir.filePath("1.htm");
-  write_file(file, "x");
-  EXPECT_EQ(browser_box_url(file), QUrl::fromLocalFile(file));
-  EXPECT_EQ(browser_box_url(QStringLiteral("http://www.site.example/a?b=1")),
-            QUrl(QStringLiteral("http://www.site.example/a?b=1")));
-  EXPECT_EQ(browser_box_url(dir.filePath("missing.htm")).scheme(), "file");
-  EXPECT_EQ(browser_box_url(QStringLiteral("www.site.example")).scheme(), "http");
-  // A file named by a relative path is found from the working folder.
+  const QString existing = dir.filePath("1.htm");
+  write_file(existing, "x");
   const QString old = QDir::currentPath();
   QDir::setCurrent(dir.path());
-  EXPECT_EQ(browser_box_url(QStringLiteral("1.htm")), QUrl::fromLocalFile(file));
+  const QString cwd = QDir::currentPath();
+  struct Case {
+    QString address;
+    QUrl url;
+  } cases[] = {
+      {existing, QUrl::fromLocalFile(existing)},
+      {QStringLiteral("1.htm"), QUrl::fromLocalFile(existing)},
+      {dir.filePath("missing.htm"), QUrl::fromLocalFile(dir.filePath("missing.htm"))},
+      {QStringLiteral("2.htm"), QUrl::fromLocalFile(cwd + "/2.htm")},
+      {QStringLiteral("www.site.example"), QUrl::fromLocalFile(cwd + "/www.site.example")},
+      {QStringLiteral("sub/1.htm"), QUrl::fromLocalFile(cwd + "/sub/1.htm")},
+      {QStringLiteral("http://www.site.example/a?b=1"), QUrl(QStringLiteral("http://www.site.example/a?b=1"))},
+      {QStringLiteral("https://www.site.example/"), QUrl(QStringLiteral("https://www.site.example/"))},
+      {QString(), QUrl()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(browser_box_url(c.address), c.url) << c.address.toStdString();
   QDir::setCurrent(old);
 }
 
@@ -98,15 +54,7 @@ TEST_F(BrowserBoxTest, GbkPageWithoutACharsetShowsItsText) {
   write_file(file, "\xD5\xFD\xD4\xDA\xB2\xE9\xD1\xAF\xD6\xD0\xA3\xAC\xC7\xEB\xC4\xCD\xD0\xC4\xB5\xC8"
                    "\xB4\xFD\xB2\xE9\xD1\xAF\xBD\xE1\xB9\xFB...");
   ASSERT_TRUE(load(file.toStdString()));
-  QString shown;
-  QSignalSpy done(view(), &QWebEngineView::titleChanged);
-  bool got = false;
-  view()->page()->toPlainText([&](const QString& text) {
-    shown = text;
-    got = true;
-  });
-  for (int i = 0; i < 200 && !got; ++i) done.wait(20);
-  EXPECT_EQ(shown.toStdString(), "\xE6\xAD\xA3\xE5\x9C\xA8\xE6\x9F\xA5\xE8\xAF\xA2\xE4\xB8\xAD\xEF\xBC\x8C"
+  EXPECT_EQ(shown_text().toStdString(), "\xE6\xAD\xA3\xE5\x9C\xA8\xE6\x9F\xA5\xE8\xAF\xA2\xE4\xB8\xAD\xEF\xBC\x8C"
                                  "\xE8\xAF\xB7\xE8\x80\x90\xE5\xBF\x83\xE7\xAD\x89\xE5\xBE\x85\xE6\x9F\xA5"
                                  "\xE8\xAF\xA2\xE7\xBB\x93\xE6\x9E\x9C...");
 }

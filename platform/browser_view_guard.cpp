@@ -1,0 +1,75 @@
+#include "platform/browser_view_guard.h"
+
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+bool is_web_url(const QUrl& url) {
+  const QString scheme = url.scheme();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+namespace {
+
+// Sees every resource the page asks for, pictures, style sheets, fonts and media included, and lets through only
+// web addresses and the program's own page.
+class ResourceGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  explicit ResourceGuard(GuardedPage* page) : QWebEngineUrlRequestInterceptor(page), page_(page) {}
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl url = info.requestUrl();
+    const bool program_page =
+        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && url == page_->program_url();
+    if (!is_web_url(url) && !program_page) info.block(true);
+  }
+
+ private:
+  GuardedPage* page_;
+};
+
+}  // namespace
+
+GuardedPage::GuardedPage(QObject* parent) : QWebEnginePage(parent) {
+  QWebEngineSettings* s = settings();
+  s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  // The result page is a local file whose pictures live on the web.
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  // A dropped file or link would load a page that the program did not write.
+  s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+  s->setDefaultTextEncoding(QStringLiteral("GBK"));
+  // A child, so it outlives the page's own teardown.
+  setUrlRequestInterceptor(new ResourceGuard(this));
+  connect(this, &QWebEnginePage::loadFinished, this, [this] { user_navigation_ = false; });
+}
+
+void GuardedPage::load_for_program(const QUrl& url) {
+  program_url_ = url;
+  load(url);
+}
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
+  // Frames, objects and embeds would show another document inside the page.
+  if (!is_main_frame) return false;
+  switch (type) {
+    case NavigationTypeTyped:
+      // Only the program loads addresses: the view has no address bar and takes no dropped links.
+      user_navigation_ = false;
+      return true;
+    case NavigationTypeLinkClicked:
+    case NavigationTypeFormSubmitted:
+      // Without scripts only the user clicks a link or sends a form.
+      user_navigation_ = is_web_url(url);
+      return user_navigation_;
+    case NavigationTypeBackForward:
+    case NavigationTypeReload:
+      // The view's menu, used by the user; the way back to the result page stays open.
+      user_navigation_ = is_web_url(url);
+      return user_navigation_ || url == program_url_;
+    case NavigationTypeRedirect:
+      return user_navigation_ && is_web_url(url);
+    default:
+      return false;
+  }
+}
