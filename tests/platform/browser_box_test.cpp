@@ -48,6 +48,16 @@ TEST_F(BrowserBoxTest, LocalFileLoadsAgainOnEveryWriteWithoutRunningItsScripts) 
   EXPECT_EQ(view()->title(), "second");
 }
 
+// Without a temporary folder the program writes the bare file name; when even that file is missing, the view must
+// look for it in the current folder and never ask the network for a host named "1.htm".
+TEST_F(BrowserBoxTest, MissingResultFileByBareNameStaysALocalFile) {
+  const QString old = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  load("1.htm");
+  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(QDir::current().absoluteFilePath("1.htm")));
+  QDir::setCurrent(old);
+}
+
 TEST_F(BrowserBoxTest, GbkPageWithoutACharsetShowsItsText) {
   const QString file = dir_.filePath("gbk.htm");
   // 正在查询中，请耐心等待查询结果...
