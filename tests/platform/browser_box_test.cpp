@@ -35,7 +35,9 @@ TEST(BrowserBoxAddress, PathsAreLocalFilesWhetherOrNotTheyExistOnlySchemesAreAdd
 
 TEST_F(BrowserBoxTest, LocalFileLoadsAgainOnEveryWriteWithoutRunningItsScripts) {
   ASSERT_NE(view(), nullptr);
-  const QString file = dir_.filePath("1.htm");
+  // Characters that a file address writes escaped must not keep the page from being the program's own.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("a b%20#c"));
+  const QString file = dir_.filePath("a b%20#c/1.htm");
   write_file(file, "<title>first</title><script>document.title = 'script ran';</script>");
   ASSERT_TRUE(load(file.toStdString()));
   EXPECT_EQ(view()->title(), "first");
