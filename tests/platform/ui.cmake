@@ -8,7 +8,7 @@ target_include_directories(box_answerer PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(box_answerer PUBLIC Qt6::Widgets)
 
 add_executable(window_kit_tests ${CMAKE_CURRENT_LIST_DIR}/window_kit_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window_kit_place_test.cpp ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
 target_link_libraries(window_kit_tests PRIVATE platform_ui box_answerer Qt6::Test GTest::gtest)
 set_target_properties(window_kit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
