@@ -1,59 +1,91 @@
-// open_url: starts the desktop's URL handler detached. The handler runs as a grandchild that init adopts, so the
-// program neither waits for the browser nor leaves a zombie; only the short-lived middle child is reaped.
-#include <sys/syscall.h>
+// open_url: starts the desktop's URL handler with posix_spawn, which is safe from a process that runs many
+// threads (the web engine's), and never waits for it on the caller's thread.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <future>
 #include <string>
-#include <vector>
+#include <system_error>
+#include <thread>
 
 #include "platform/shell.h"
 #include "platform/shell_text.h"
 
 extern char** environ;
 
-static constexpr const char* kUrlHandler = "xdg-open";
+namespace {
 
-// Every place PATH offers for the handler, resolved before fork: after fork only async-signal-safe calls are
-// allowed, since the GUI process runs other threads.
-static std::vector<std::string> handler_candidates() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = (path != nullptr && path[0] != '\0') ? path : "/usr/local/bin:/usr/bin:/bin";
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    const std::size_t colon = dirs.find(':', start);
-    const std::size_t end = colon == std::string::npos ? dirs.size() : colon;
-    const std::string dir = dirs.substr(start, end - start);
-    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + kUrlHandler);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
+constexpr const char* kUrlHandler = "xdg-open";
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ok_ = posix_spawnattr_init(&attr_) == 0;
+    // A session of its own: the browser outlives the program and is not in its terminal's job control.
+    ok_ = ok_ && posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSID) == 0;
   }
-  return out;
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attr_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  bool ok() const { return ok_; }
+  const posix_spawnattr_t* get() const { return &attr_; }
+
+ private:
+  posix_spawnattr_t attr_{};
+  bool ok_ = false;
+};
+
+class SpawnFileActions {
+ public:
+  SpawnFileActions() {
+    ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+    ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0;
+    ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0) == 0;
+    ok_ = ok_ && posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0) == 0;
+    // The program's sockets and files, whether or not marked close-on-exec, stay with the program.
+    ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+  }
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  bool ok() const { return ok_; }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  bool ok_ = false;
+};
+
+// The handler's pid, or -1 when it could not be started.
+pid_t spawn_handler(std::string& url) noexcept {
+  const SpawnAttributes attr;
+  const SpawnFileActions actions;
+  if (!attr.ok() || !actions.ok()) return -1;
+  char arg0[] = "xdg-open";
+  char* argv[] = {arg0, url.data(), nullptr};
+  pid_t pid = -1;
+  return posix_spawnp(&pid, kUrlHandler, actions.get(), attr.get(), argv, environ) == 0 ? pid : -1;
 }
+
+}  // namespace
 
 void open_url(std::string_view address) {
   std::string url = utf8_from_gbk(address);
-  const std::vector<std::string> candidates = handler_candidates();
-  std::vector<const char*> paths;
-  for (const auto& c : candidates) paths.push_back(c.c_str());
-  char arg0[] = "xdg-open";
-  char* argv[] = {arg0, url.data(), nullptr};
-
-  const pid_t middle = fork();
-  if (middle < 0) return;
-  if (middle == 0) {
-    if (fork() == 0) {
-      setsid();
-      syscall(SYS_close_range, 3U, ~0U, 0U);
-      for (const char* p : paths) execve(p, argv, environ);
-      _exit(127);
-    }
-    _exit(0);
+  // A detached thread per handler waits for exactly that pid: the caller never blocks, no zombie stays, and
+  // neither SIGCHLD nor any other child's status is touched. It exists before the spawn, so a handler is only
+  // started when it can be reaped.
+  std::promise<pid_t> started;
+  try {
+    std::thread([pid = started.get_future()]() mutable {
+      const pid_t child = pid.get();
+      if (child <= 0) return;
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    return;
   }
-  int status = 0;
-  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
+  started.set_value(spawn_handler(url));
 }

@@ -6,6 +6,9 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shell_spawn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/http_read_bytes.cpp)
+# open_url reaps the URL handler on a thread of its own.
+find_package(Threads REQUIRED)
+target_link_libraries(platform PUBLIC Threads::Threads)
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets WebEngineWidgets)
 

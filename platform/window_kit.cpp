@@ -22,7 +22,9 @@ void load_start_window(std::int32_t window_id) {
   const ControlDef& self = def->controls.front();
   const QRect desk = screen->geometry();
   QPointer<KitWindow> window = new KitWindow(*def);
-  window->setGeometry((desk.width() - self.width) / 2, (desk.height() - self.height) / 2, self.width, self.height);
+  // Centred on the primary screen from that screen's own origin: on a Linux desktop it need not start at (0, 0).
+  window->setGeometry(desk.x() + (desk.width() - self.width) / 2, desk.y() + (desk.height() - self.height) / 2,
+                      self.width, self.height);
   window->create_controls();
 
   window->raise_event(self.id, kEventCreated);

@@ -9,7 +9,7 @@ jobs=$(nproc)
 # No display needed: Qt draws offscreen, and the web engine runs without GPU.
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0"
+export ASAN_OPTIONS="halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 run_suite() {

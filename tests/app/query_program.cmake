@@ -1,6 +1,6 @@
 # The built program driven under Xvfb against the sample site. The program takes its sites when it is built, so
-# the test runs a copy built from the program's own sources with both sites on the sample site at a fixed
-# loopback port (the test is skipped when that port is taken).
+# the test runs a copy built from the program's own sources with both sites on the sample site at a loopback port
+# (when that port is taken, the test moves the site and the copy to the next free one).
 set(query_program_port 18473)
 
 function(add_query_program_on_sample_site target port)
@@ -22,7 +22,7 @@ if(TARGET app AND TARGET web)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/query_program_test.sh $<TARGET_FILE:tarnix_on_sample_site>
                    ${query_program_port} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/query_program_test)
   set_tests_properties(QueryProgram.DrivenUnderXvfbAgainstTheSampleSite PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180
+    TIMEOUT 180
     # The web engine's library frees some objects through a base type of another size (see query_test_window.cpp).
-    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    ENVIRONMENT "ASAN_OPTIONS=${KIT_TEST_ASAN_OPTIONS}:new_delete_type_mismatch=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()

@@ -4,23 +4,52 @@
 #
 #   query_program_test.sh PROGRAM PORT SOURCE_DIR WORK_DIR
 #
-# PROGRAM must be built with both sites on localhost:PORT. Exit 77 (skipped) when PORT is taken.
+# PROGRAM must be built with both sites on localhost:PORT, PORT of five digits. When PORT is taken, the site runs on
+# the next free port and a copy of PROGRAM is run whose host text names that port instead.
 set -euo pipefail
-program=$1 port=$2 source_dir=$3 work=$4
+program=$1 built_port=$2 source_dir=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
 
-if ! python3 -c 'import socket,sys; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null; then
-  echo "port $port is taken: skipped"
-  exit 77
-fi
-
-python3 "$source_dir/demo/sample_site.py" --log "$work/site.log" "$port" >"$work/site.out" &
-site_pid=$!
-trap 'kill "$site_pid" 2>/dev/null || true; wait "$site_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -s "$work/site.out" ] && break; sleep 0.1; done
-
 fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts the sample site on port $1; false when it cannot listen there.
+start_site() {
+  : >"$work/site.out"
+  python3 "$source_dir/demo/sample_site.py" --log "$work/site.log" "$1" >"$work/site.out" 2>"$work/site.err" &
+  site_pid=$!
+  for _ in $(seq 50); do
+    [ -s "$work/site.out" ] && return 0
+    kill -0 "$site_pid" 2>/dev/null || { wait "$site_pid" 2>/dev/null || true; return 1; }
+    sleep 0.1
+  done
+  fail "the sample site did not start: $(cat "$work/site.err")"
+}
+site_pid=""
+trap '[ -z "$site_pid" ] || { kill "$site_pid" 2>/dev/null || true; wait "$site_pid" 2>/dev/null || true; }' EXIT
+port=$built_port
+until start_site "$port"; do
+  port=$((port + 1))
+  [ "$port" -lt $((built_port + 100)) ] && [ "$port" -le 65535 ] || fail "no free port from $built_port on"
+done
+
+if [ "$port" != "$built_port" ]; then
+  # The port is compiled into the program; the copy gets the new one in place (same length), beside its plugin.
+  mkdir -p "$work/bin"
+  ln -s "$(dirname "$program")"/*.so "$work/bin/"
+  python3 - "$program" "$work/bin/$(basename "$program")" "$built_port" "$port" <<'PY' || fail "patching the port"
+import os, sys
+source, target, old, new = sys.argv[1:]
+assert len(old) == len(new) == 5, (old, new)
+data = open(source, "rb").read()
+old_host, new_host = b"localhost:" + old.encode(), b"localhost:" + new.encode()
+assert old_host in data, "no host text in the program"
+open(target, "wb").write(data.replace(old_host, new_host))
+os.chmod(target, 0o755)
+PY
+  program="$work/bin/$(basename "$program")"
+  echo "port $built_port is taken: the site and a copy of the program use port $port"
+fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" \
   bash "$source_dir/demo/drive_window.sh" "$program" "张三" "$work/shot.png" "$work/result" >"$work/drive.out" 2>&1 ||

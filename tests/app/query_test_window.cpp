@@ -22,7 +22,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine's own library (not instrumented) frees some objects through a base type of another size, which
 // AddressSanitizer reports when the engine shuts down: that one check is off, every other still halts.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 #endif
 
 int run_query_tests(int argc, char** argv) {

@@ -144,30 +144,108 @@ TEST_F(ShellTest, FileIsNeverWrittenThroughALink) {
   EXPECT_FALSE(write_bytes_to_file((dir_ / "no-such-folder" / "1.htm").string(), {'x'}));
 }
 
-TEST_F(ShellTest, OpenUrlHandsTheAddressOverAsOneArgumentAndLeavesNoChild) {
-  const fs::path bin = dir_ / "bin";
-  fs::create_directory(bin);
-  const fs::path record = dir_ / "opened";
-  {
-    std::ofstream script(bin / "xdg-open");
-    script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << record.string() << ".tmp'\nmv '" << record.string()
-           << ".tmp' '" << record.string() << "'\n";
-  }
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  ScopedEnv path("PATH", (dir_ / "nothing-here").string() + ":" + bin.string() + ":/usr/bin:/bin");
+namespace {
 
-  // Shell syntax stays text; the GBK name 中 reaches the handler as UTF-8.
-  open_url("http://h.example/a b;$(touch x)'\"&\xD6\xD0");
-  for (int i = 0; i < 200 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(read_file(record), "1|http://h.example/a b;$(touch x)'\"&\xE4\xB8\xAD");
-  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
-  // The handler was started as a grandchild: nothing is left for this process to reap.
-  errno = 0;
-  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
+// True once this process has no child left, waiting up to 10 s. A zombie counts as a child; WNOWAIT leaves its
+// status for whoever reaps it.
+bool no_child_left() {
+  for (int i = 0; i < 500; ++i) {
+    siginfo_t info{};
+    errno = 0;
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
-TEST_F(ShellTest, OpenUrlWithoutAHandlerReturnsQuietly) {
+// An "xdg-open" shell script of the test's own, first on PATH, after a folder without one.
+class OpenUrlTest : public ShellTest {
+ protected:
+  void install_handler(const std::string& body) {
+    const fs::path bin = dir_ / "bin";
+    fs::create_directory(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\ncd '" << dir_.string() << "'\n" << body;
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    path_.emplace("PATH", (dir_ / "nothing-here").string() + ":" + bin.string() + ":/usr/bin:/bin");
+  }
+  // The content of a file of the test's folder once it exists (the handler writes and renames it), waiting up to
+  // 10 s.
+  std::string wait_for(const std::string& name) const {
+    for (int i = 0; i < 500 && !fs::exists(dir_ / name); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return read_file(dir_ / name);
+  }
+
+  std::optional<ScopedEnv> path_;
+};
+
+// A descriptor of the program's own, open across exec, at a number that the handler's shell does not use.
+class InheritableFd {
+ public:
+  InheritableFd() {
+    const int fd = open("/dev/null", O_RDONLY);
+    fd_ = fcntl(fd, F_DUPFD, 100);
+    close(fd);
+  }
+  ~InheritableFd() { close(fd_); }
+  InheritableFd(const InheritableFd&) = delete;
+  InheritableFd& operator=(const InheritableFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+TEST_F(OpenUrlTest, HandsTheAddressOverAsOneArgumentAndLeavesNoChild) {
+  install_handler("printf '%s|%s' \"$#\" \"$1\" > opened.tmp\nmv opened.tmp opened\n");
+  // Shell syntax stays text; the GBK name 中 reaches the handler as UTF-8.
+  open_url("http://h.example/a b;$(touch x)'\"&\xD6\xD0");
+  EXPECT_EQ(wait_for("opened"), "1|http://h.example/a b;$(touch x)'\"&\xE4\xB8\xAD");
+  EXPECT_FALSE(fs::exists(dir_ / "x"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(OpenUrlTest, HandlerRunsInASessionOfItsOwnWithNullStreamsAndNoOtherDescriptor) {
+  const InheritableFd own;
+  ASSERT_GE(own.get(), 100);
+  const std::string fd = std::to_string(own.get());
+  install_handler(
+      "read -r pid comm state ppid pgrp session rest < /proc/$$/stat\n"
+      "streams=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\"\n"
+      "if [ -e /proc/$$/fd/" + fd + " ]; then own=inherited; else own=closed; fi\n"
+      "printf '%s\\n%s\\n%s\\n' \"$$ $session\" \"$streams\" \"$own\" > opened.tmp\nmv opened.tmp opened\n");
+  open_url("http://h.example/");
+  std::istringstream record(wait_for("opened"));
+  std::string pid, session, streams, own_fd;
+  record >> pid >> session >> std::ws;
+  std::getline(record, streams);
+  std::getline(record, own_fd);
+  EXPECT_EQ(session, pid);  // the handler leads a new session
+  EXPECT_NE(session, std::to_string(getsid(0)));
+  EXPECT_EQ(streams, "/dev/null /dev/null /dev/null");
+  EXPECT_EQ(own_fd, "closed");
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(OpenUrlTest, ReturnsWhileTheHandlerRunsAndReapsItOnceItEnds) {
+  // The handler runs until the test lets it go (or 30 s have passed).
+  install_handler(
+      "touch started\n"
+      "i=0; while [ ! -e release ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done\n"
+      "touch ended\n");
+  open_url("http://h.example/");
+  wait_for("started");
+  EXPECT_FALSE(fs::exists(dir_ / "ended"));
+  std::ofstream(dir_ / "release").close();
+  wait_for("ended");
+  EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(OpenUrlTest, WithoutAHandlerReturnsQuietly) {
   ScopedEnv path("PATH", (dir_ / "empty").string());
   open_url("http://h.example/");
   errno = 0;

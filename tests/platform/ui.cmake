@@ -8,11 +8,11 @@ target_include_directories(box_answerer PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(box_answerer PUBLIC Qt6::Widgets)
 
 add_executable(window_kit_tests ${CMAKE_CURRENT_LIST_DIR}/window_kit_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/window_kit_place_test.cpp ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
 target_link_libraries(window_kit_tests PRIVATE platform_ui box_answerer Qt6::Test GTest::gtest)
 set_target_properties(window_kit_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
-  DISCOVERY_TIMEOUT 30)
+  DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=${KIT_TEST_ASAN_OPTIONS}")
 
 add_executable(browser_box_tests ${CMAKE_CURRENT_LIST_DIR}/browser_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard_test.cpp
@@ -21,4 +21,4 @@ target_link_libraries(browser_box_tests PRIVATE platform_ui test_support Qt6::Te
 set_target_properties(browser_box_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 add_dependencies(browser_box_tests browserbox)
 gtest_discover_tests(browser_box_tests TEST_PREFIX "platform.browser_box."
-  DISCOVERY_TIMEOUT 30)
+  DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=${KIT_TEST_ASAN_OPTIONS}")
