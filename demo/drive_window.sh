@@ -41,9 +41,16 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
-# The window can be made anew once its web view starts (a slow build takes longer): let it settle, look again.
+# The window can be made anew once its web view starts (a slow build takes longer): let it settle, look again,
+# and wait for the new one when the old one is gone.
 sleep 2
-window=$(find_window)
+window=""
+for _ in $(seq 100); do
+  window=$(find_window)
+  [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended" >&2; exit 1; }
+  sleep 0.2
+done
 [ -n "$window" ] || { echo "drive_window: the window went away" >&2; exit 1; }
 
 # Characters outside the keyboard map get free keys of their own before typing starts. (xdotool would map them on
