@@ -2,7 +2,8 @@
 // time from the click to the page shown and the process's peak resident memory. One case per process, since the
 // peak (VmHWM) is the process's own.
 //
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu hostile_query_figures trickle|endless|slow_headers
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu \
+//     hostile_query_figures trickle|endless|slow_headers
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
