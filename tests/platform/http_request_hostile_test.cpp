@@ -10,14 +10,11 @@
 #include "platform/http_request_object.h"
 #include "platform/http_request_object_trusting.h"
 #include "platform/http_response_buffer.h"
+#include "platform/http_transfer_limits.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/tls_stub_server.h"
 
 using namespace std::chrono_literals;
-
-struct Timeouts {
-  std::int32_t resolve_ms, connect_ms, send_ms, receive_ms;
-};
 
 // What a GET brought back, and how long its Send took.
 struct Outcome {
@@ -27,7 +24,7 @@ struct Outcome {
   std::string headers;
 };
 
-static Outcome get(RequestObjectRef object, const std::string& url, Timeouts t) {
+static Outcome get(RequestObjectRef object, const std::string& url, PhaseTimeouts t) {
   object->SetTimeouts(t.resolve_ms, t.connect_ms, t.send_ms, t.receive_ms);
   object->Open("GET", url, false);
   const auto start = std::chrono::steady_clock::now();
@@ -40,7 +37,7 @@ static Outcome get(RequestObjectRef object, const std::string& url, Timeouts t) 
   return out;
 }
 
-static Outcome get(const std::string& url, Timeouts t) { return get(create_http_request_object(), url, t); }
+static Outcome get(const std::string& url, PhaseTimeouts t) { return get(create_http_request_object(), url, t); }
 
 static void expect_failed(const Outcome& out) {
   EXPECT_EQ(out.status, 0);
@@ -61,7 +58,7 @@ static FixtureReply trickle(std::string head, std::string piece, std::chrono::mi
 static const std::string kOpenEndedHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
 
 // Half a second for each phase: a Send may last 2 s in all, and the gaps of 100 ms never reach a phase's limit.
-constexpr Timeouts kHalfSecond{500, 500, 500, 500};
+constexpr PhaseTimeouts kHalfSecond{500, 500, 500, 500};
 constexpr double kSendLimitS = 2.0;
 // Room for a loaded machine; smaller than what any of the faults below would add.
 constexpr double kSlackS = 1.3;
@@ -139,7 +136,7 @@ static std::string header_lines(std::size_t bytes) {
   return lines;
 }
 
-constexpr Timeouts kRoomy{30000, 30000, 30000, 30000};
+constexpr PhaseTimeouts kRoomy{30000, 30000, 30000, 30000};
 
 TEST(HttpRequestObjectBounds, BodyAtTheCapReadsWhole) {
   FixtureServer server({http_reply(200, {}, "", kMaxResponseBodyBytes)});
