@@ -14,7 +14,9 @@ class HttpRequestObject {
 
   // Milliseconds for name resolution, connection, sending and receiving (0 or less: no limit of the object's own).
   // Resolution and connection together bound the connect phase; sending and receiving bound the time without any
-  // data moving, so a long body that keeps flowing is never cut. Until this is called: 0, 60000, 30000, 30000.
+  // byte moving, header or body, so a long response that keeps flowing is not cut by them. A whole Send, with every
+  // redirect it follows, lasts at most the sum of the four; when any of them is 0 or less that phase may take any
+  // time, and so the Send has no such bound. Until this is called: 0, 60000, 30000, 30000 (no bound on the whole).
   virtual void SetTimeouts(std::int32_t resolve_ms, std::int32_t connect_ms, std::int32_t send_ms,
                            std::int32_t receive_ms) = 0;
   // Setting 2 with "host:port" names an HTTP proxy server; other settings are ignored.
@@ -30,7 +32,10 @@ class HttpRequestObject {
   // Sends the request with the text's bytes, or the byte array, as its body, and waits for the whole response.
   // Redirects are followed unless Option 6 stopped them; the cookies that responses set along the way go on to the
   // later hops of this Send, in one Cookie line with the caller's Cookie header while the hops stay on the first
-  // server, and to no later Send. The caller's Cookie and Authorization headers never go to another server.
+  // server, and to no later Send. The caller's Cookie and Authorization headers never go to another server, and a
+  // redirect from https to http is not followed. The request fails (every read then gives its empty value) when the
+  // Send outlasts its time-outs, when a response body passes 256 MiB or its header block 1 MiB, or when a redirect
+  // cannot be followed.
   virtual void Send(const Text& body) = 0;
   virtual void Send(const ByteSet& body) = 0;
   // The final response's body; empty before a successful Send.

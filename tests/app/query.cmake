@@ -14,7 +14,7 @@ add_library(query_test_window STATIC
 target_link_libraries(query_test_window PUBLIC app test_support Qt6::WebEngineWidgets GTest::gtest)
 
 # Qt's variables are set by the tests' main(), AddressSanitizer's defaults by query_test_window.cpp.
-foreach(name query_run_test query_sample_site_test)
+foreach(name query_run_test query_sample_site_test query_hostile_site_test)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_link_libraries(${name} PRIVATE query_test_window)
   target_compile_definitions(${name} PRIVATE QUERY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -78,6 +78,11 @@ void FixtureServer::serve(FixtureConnection& connection) {
     }
     if (!connection.send_bytes(reply.bytes)) return;
     if (reply.filler_count > 0 && !connection.send_filler(reply.filler_count, reply.filler_byte)) return;
+    for (std::size_t round = 0; round < reply.piece_rounds; ++round) {
+      for (const std::string& piece : reply.pieces) {
+        if (!connection.pause(reply.piece_gap) || !connection.send_bytes(piece)) return;
+      }
+    }
     if (!reply.keep_open) return;
   }
 }

@@ -3,6 +3,7 @@
 // 127.0.0.1 with an ephemeral port; the destructor stops it and joins its threads.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -19,6 +20,11 @@ struct FixtureReply {
   std::string bytes;             // sent exactly as given (may be a partial response: then the server closes early)
   std::size_t filler_count = 0;  // then this many copies of `filler_byte`, streamed
   char filler_byte = 'x';
+  // Then each of these pieces in turn, `piece_gap` before each, the whole list `piece_rounds` times over: a reply
+  // that trickles. It stops early when the client goes.
+  std::vector<std::string> pieces{};
+  std::chrono::milliseconds piece_gap{0};
+  std::size_t piece_rounds = 1;
   bool stall = false;            // send nothing and hold the connection until the server stops
   bool keep_open = false;        // after the answer, wait for the next request on the same connection
 };

@@ -144,6 +144,18 @@ void FixtureConnection::wait_for_stop() {
   }
 }
 
+bool FixtureConnection::pause(std::chrono::milliseconds duration) {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return true;
+    pollfd stop = {stop_fd_, POLLIN, 0};
+    const int n = ::poll(&stop, 1, static_cast<int>(left));
+    if (n > 0) return false;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
 LoopbackListener::LoopbackListener(Serve serve) : serve_(std::move(serve)) {
   listen_fd_ = bind_loopback();
   if (::listen(listen_fd_.get(), 64) != 0) throw std::runtime_error("listen failed");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -46,6 +47,8 @@ class FixtureConnection {
   void read_to_end(std::string& out);
   // Blocks until the fixture stops or the peer closes.
   void wait_for_stop();
+  // Waits `duration`; false when the fixture is stopping.
+  bool pause(std::chrono::milliseconds duration);
   int fd() const { return fd_; }
   int stop_fd() const { return stop_fd_; }
 

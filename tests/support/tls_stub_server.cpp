@@ -1,6 +1,8 @@
 #include "tests/support/tls_stub_server.h"
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -22,11 +24,36 @@ struct SslCtxFree {
 struct SslFree {
   void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
+struct BioFree {
+  void operator()(BIO* bio) const { BIO_free(bio); }
+};
 
 struct TlsStubServer::State {
   std::unique_ptr<SSL_CTX, SslCtxFree> ctx;
+  std::string reply;
   std::atomic<int> completed{0};
 };
+
+// The PEM text of the context's certificate.
+static std::string certificate_pem_of(SSL_CTX* ctx) {
+  std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+  if (!bio || PEM_write_bio_X509(bio.get(), SSL_CTX_get0_certificate(ctx)) != 1) return {};
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio.get(), &data);
+  return size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+}
+
+// Reads the request head, then sends the reply and closes the TLS session.
+static void answer(SSL* ssl, const std::string& reply) {
+  std::string head;
+  char buffer[4096];
+  while (head.find("\r\n\r\n") == std::string::npos) {
+    const int n = SSL_read(ssl, buffer, sizeof buffer);
+    if (n <= 0) return;
+    head.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (SSL_write(ssl, reply.data(), static_cast<int>(reply.size())) > 0) SSL_shutdown(ssl);
+}
 
 // A P-256 key and a one-day self-signed certificate for CN=127.0.0.1.
 static std::unique_ptr<SSL_CTX, SslCtxFree> self_signed_context() {
@@ -49,8 +76,9 @@ static std::unique_ptr<SSL_CTX, SslCtxFree> self_signed_context() {
   return ctx;
 }
 
-TlsStubServer::TlsStubServer() : state_(std::make_unique<State>()) {
+TlsStubServer::TlsStubServer(std::string reply) : state_(std::make_unique<State>()) {
   state_->ctx = self_signed_context();
+  state_->reply = std::move(reply);
   State* state = state_.get();
   listener_ = std::make_unique<LoopbackListener>([state](FixtureConnection& connection) {
     std::unique_ptr<SSL, SslFree> ssl(SSL_new(state->ctx.get()));
@@ -59,10 +87,14 @@ TlsStubServer::TlsStubServer() : state_(std::make_unique<State>()) {
     // that says nothing cannot hold the fixture for more than a few seconds.
     const timeval limit{5, 0};
     setsockopt(connection.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    if (SSL_accept(ssl.get()) == 1) ++state->completed;
+    if (SSL_accept(ssl.get()) != 1) return;
+    ++state->completed;
+    if (!state->reply.empty()) answer(ssl.get(), state->reply);
   });
 }
 
 TlsStubServer::~TlsStubServer() { listener_.reset(); }
 
 int TlsStubServer::completed_handshakes() const { return state_->completed.load(); }
+
+std::string TlsStubServer::certificate_pem() const { return certificate_pem_of(state_->ctx.get()); }

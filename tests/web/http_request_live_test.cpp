@@ -144,10 +144,10 @@ TEST(HttpRequestLive, StalledServerEndsAfterTheReceiveTimeout) {
   EXPECT_LT(elapsed, 4.0);  // the idle check runs at least once a second; room for a loaded machine
 }
 
-TEST(HttpRequestLive, HundredMegabyteBodyIsReadWholeDespiteAOneSecondTimeout) {
+TEST(HttpRequestLive, HundredMegabyteBodyIsReadWholeWithTheQuerysTimeouts) {
   constexpr std::size_t kSize = std::size_t{100} << 20;
   FixtureServer server({http_reply(200, {}, "", kSize)});
-  const Outcome out = run({.url = server.url(), .timeout_s = 1});
+  const Outcome out = run({.url = server.url()});
   EXPECT_EQ(out.status, 200);
   ASSERT_EQ(out.body.size(), kSize);
   EXPECT_EQ(out.body.front(), 'x');
