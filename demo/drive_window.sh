@@ -33,25 +33,23 @@ end_program() {
 trap end_program EXIT
 
 find_window() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1 || true; }
-window=""
-for _ in $(seq 100); do
-  window=$(find_window)
-  [ -n "$window" ] && break
-  kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended before showing its window" >&2; exit 1; }
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "drive_window: no window after 20 s" >&2; exit 1; }
-# The window can be made anew once its web view starts (a slow build takes longer): let it settle, look again,
-# and wait for the new one when the old one is gone.
+# Prints the program's visible window once there is one (20 s at most); fails with $1 when none comes.
+wait_for_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(find_window)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended before showing its window" >&2; return 1; }
+    sleep 0.2
+  done
+  echo "drive_window: $1" >&2
+  return 1
+}
+window=$(wait_for_window "no window after 20 s")
+# The window can be made anew once its web view starts (a slow build takes longer): let it settle, then look again,
+# waiting for the new one when the old one is gone.
 sleep 2
-window=""
-for _ in $(seq 100); do
-  window=$(find_window)
-  [ -n "$window" ] && break
-  kill -0 "$program_pid" 2>/dev/null || { echo "drive_window: the program ended" >&2; exit 1; }
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "drive_window: the window went away" >&2; exit 1; }
+window=$(wait_for_window "the window went away")
 
 # Characters outside the keyboard map get free keys of their own before typing starts. (xdotool would map them on
 # the fly, one key press at a time, and a program still taking in such a change can lose the key.) The display

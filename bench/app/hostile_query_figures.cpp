@@ -2,13 +2,9 @@
 // time from the click to the page shown and the process's peak resident memory. One case per process, since the
 // peak (VmHWM) is the process's own.
 //
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu \
-//     hostile_query_figures trickle|endless|slow_headers
-#include <QApplication>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
-#include <QWebEngineView>
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu hostile_query_figures MODE
+//
+// MODE is trickle, endless or slow_headers.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,48 +15,9 @@
 #include "app/main_window_ids.h"
 #include "app/query_site.h"
 #include "app/run_query.h"
+#include "bench/app/query_window_support.h"
 #include "platform/window_kit.h"
 #include "tests/app/query_window_without_gate.h"
-
-// The hostile site on a free port for the life of the object.
-class HostileSiteProcess {
- public:
-  explicit HostileSiteProcess(const QString& mode) {
-    process_.start("python3", {QUERY_SOURCE_DIR "/bench/app/hostile_site.py", mode});
-    if (process_.waitForReadyRead(10000)) port_ = process_.readLine().trimmed().toInt();
-  }
-  ~HostileSiteProcess() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-  std::string host() const { return "localhost:" + std::to_string(port_); }
-  bool running() const { return port_ != 0; }
-
- private:
-  QProcess process_;
-  int port_ = 0;
-};
-
-static QWebEngineView* window_web_view() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* view = window->findChild<QWebEngineView*>()) return view;
-  }
-  return nullptr;
-}
-
-// Runs the event loop until `view` has loaded a page successfully (or 30 s have passed).
-static bool wait_for_load(QWebEngineView* view) {
-  QEventLoop loop;
-  bool loaded = false;
-  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-    if (!ok) return;
-    loaded = true;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return loaded;
-}
 
 // The process's peak resident memory in KiB, from /proc/self/status.
 static long peak_resident_kib() {
@@ -84,7 +41,7 @@ int main(int argc, char** argv) {
   const KitRuntime runtime(std::move(definitions));
   load_start_window(kMainWindowId);
 
-  HostileSiteProcess site(argv[1]);
+  const SiteProcess site(QUERY_SOURCE_DIR "/bench/app/hostile_site.py", {argv[1]});
   if (!site.running()) return 1;
   write_text_property(kMainWindowId, kEditboxEx1, kPropText, "buyer");
   // Once before timing, against a port where nothing listens: the engine's first page.

@@ -22,50 +22,11 @@
 
 #include "app/main_window_ids.h"
 #include "app/run_query.h"
+#include "bench/app/query_window_support.h"
 #include "platform/window_kit.h"
 #include "tests/app/query_window_without_gate.h"
 
 static constexpr std::string_view kAccount = "\xD5\xC5\xC8\xFD";  // 张三, a sample account with a report
-
-// The sample site on a free port for the life of the object.
-class SampleSiteProcess {
- public:
-  SampleSiteProcess() {
-    process_.start("python3", {QUERY_SOURCE_DIR "/demo/sample_site.py", "--log", "/dev/null", "0"});
-    if (process_.waitForReadyRead(10000)) port_ = process_.readLine().trimmed().toInt();
-  }
-  ~SampleSiteProcess() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-  std::string host() const { return "localhost:" + std::to_string(port_); }
-  bool running() const { return port_ != 0; }
-
- private:
-  QProcess process_;
-  int port_ = 0;
-};
-
-// Runs the event loop until `view` has loaded a page successfully (or 30 s have passed).
-static bool wait_for_load(QWebEngineView* view) {
-  QEventLoop loop;
-  bool loaded = false;
-  QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-    if (!ok) return;
-    loaded = true;
-    loop.quit();
-  });
-  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-  loop.exec();
-  return loaded;
-}
-
-static QWebEngineView* window_web_view() {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* view = window->findChild<QWebEngineView*>()) return view;
-  }
-  return nullptr;
-}
 
 struct CurlEasyDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -148,7 +109,7 @@ int main(int argc, char** argv) {
   const KitRuntime runtime(std::move(definitions));
   load_start_window(kMainWindowId);
 
-  SampleSiteProcess site;
+  const SiteProcess site(QUERY_SOURCE_DIR "/demo/sample_site.py", {"--log", "/dev/null", "0"});
   if (!site.running()) return 1;
   const QueryBenchSetup setup{exposure_site(site.host())};
   write_text_property(kMainWindowId, kEditboxEx1, kPropText, kAccount);
