@@ -4,6 +4,13 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include "platform/process_memory.h"
+
+// Far above a page of text and chat screenshots; a picture that never ends passes it within seconds.
+static constexpr std::int64_t kMaxPageProcessBytes = std::int64_t{1} << 30;
+// At a loopback's speed a picture adds about a hundred megabytes between two looks.
+static constexpr int kMemoryWatchMs = 250;
+
 bool is_web_url(const QUrl& url) {
   const QString scheme = url.scheme();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -42,6 +49,14 @@ GuardedPage::GuardedPage(QObject* parent) : QWebEnginePage(parent) {
   // A child, so it outlives the page's own teardown.
   setUrlRequestInterceptor(new ResourceGuard(this));
   connect(this, &QWebEnginePage::loadFinished, this, [this] { user_navigation_ = false; });
+  // Always on: a picture may also start loading after the page has, as when the pointer passes over an element.
+  connect(&memory_watch_, &QTimer::timeout, this, &GuardedPage::stop_when_too_large);
+  memory_watch_.start(kMemoryWatchMs);
+}
+
+void GuardedPage::stop_when_too_large() {
+  // Stopping ends every load of the page, and the engine lets go of what they held; the text stays.
+  if (resident_bytes(renderProcessPid()) > kMaxPageProcessBytes) triggerAction(Stop);
 }
 
 void GuardedPage::load_for_program(const QUrl& url) {

@@ -35,7 +35,8 @@ target_compile_definitions(platform_ui PRIVATE
   BROWSER_BOX_LIBRARY="$<TARGET_FILE_NAME:browserbox>")
 
 add_library(browserbox MODULE ${CMAKE_CURRENT_LIST_DIR}/browser_box_engine.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process_memory.cpp)
 set_target_properties(browserbox PROPERTIES AUTOMOC ON LIBRARY_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 target_include_directories(browserbox PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(browserbox PRIVATE Qt6::WebEngineWidgets)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process_memory.h"
 #include "tests/platform/browser_box_fixture.h"
 #include "tests/support/fixture_server.h"
 
@@ -212,4 +213,26 @@ TEST_F(UserClick, LinkToLocalFileGoesNowhere) {
                 "\">report link</a>");
   EXPECT_EQ(view()->url(), QUrl::fromLocalFile(dir_.filePath("1.htm")));
   EXPECT_TRUE(opened.names().empty());
+}
+
+// A picture that never ends would grow the engine's page process until the system kills something.
+TEST_F(BrowserBoxTest, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
+  FixtureServer site([](const ReceivedRequest&) {
+    FixtureReply reply;
+    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
+    reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
+    reply.piece_gap = std::chrono::milliseconds(300);
+    reply.piece_rounds = std::size_t{1} << 20;
+    return reply;
+  });
+  const QString result = dir_.filePath("1.htm");
+  write_file(result, "<p>REPORT</p><img src=\"" + site.url("/endless.png") + "\">");
+  // The page finishes loading only once its picture is stopped.
+  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+  write_text_property(kWin, kBox, kPropText, result.toStdString());
+  ASSERT_TRUE(finished.wait(60000));
+  QTest::qWait(1000);
+  EXPECT_LT(resident_bytes(view()->page()->renderProcessPid()), std::int64_t{3} << 29);
+  // The page stays, with its text (the engine reads a stopped page's text back as empty, so this looks no deeper).
+  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(result));
 }
