@@ -11,7 +11,8 @@ static constexpr std::int64_t kMaxPageProcessBytes = std::int64_t{1} << 30;
 // At a loopback's speed a picture adds about a hundred megabytes between two looks.
 static constexpr int kMemoryWatchMs = 250;
 
-bool is_web_url(const QUrl& url) {
+// True for an http or https address, the only kinds the web may bring into the view.
+static bool is_web_url(const QUrl& url) {
   const QString scheme = url.scheme();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
@@ -49,14 +50,19 @@ GuardedPage::GuardedPage(QObject* parent) : QWebEnginePage(parent) {
   // A child, so it outlives the page's own teardown.
   setUrlRequestInterceptor(new ResourceGuard(this));
   connect(this, &QWebEnginePage::loadFinished, this, [this] { user_navigation_ = false; });
-  // Always on: a picture may also start loading after the page has, as when the pointer passes over an element.
+  // Armed from the start of each load until it has had to stop one, and kept on once the page has loaded: a picture
+  // may also start loading later, as when the pointer passes over an element.
   connect(&memory_watch_, &QTimer::timeout, this, &GuardedPage::stop_when_too_large);
-  memory_watch_.start(kMemoryWatchMs);
+  connect(this, &QWebEnginePage::loadStarted, &memory_watch_, qOverload<>(&QTimer::start));
+  memory_watch_.setInterval(kMemoryWatchMs);
 }
 
 void GuardedPage::stop_when_too_large() {
-  // Stopping ends every load of the page, and the engine lets go of what they held; the text stays.
-  if (resident_bytes(renderProcessPid()) > kMaxPageProcessBytes) triggerAction(Stop);
+  if (resident_bytes(renderProcessPid()) <= kMaxPageProcessBytes) return;
+  // Stopping ends every load of the page, and the engine lets go of what they held; the text stays. Once per load:
+  // the next load starts the watch again.
+  memory_watch_.stop();
+  triggerAction(Stop);
 }
 
 void GuardedPage::load_for_program(const QUrl& url) {

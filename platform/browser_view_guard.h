@@ -30,6 +30,3 @@ class GuardedPage : public QWebEnginePage {
   // A link or form the user chose is loading: the server's redirects of it go on, a page's own refresh does not.
   bool user_navigation_ = false;
 };
-
-// True for an http or https address, the only kinds the web may bring into the view.
-bool is_web_url(const QUrl& url);

@@ -14,7 +14,8 @@ class HttpRequestObject {
 
   // Milliseconds for name resolution, connection, sending and receiving (0 or less: no limit of the object's own).
   // Resolution and connection together bound the connect phase; sending and receiving bound the time without any
-  // byte moving, header or body, so a long response that keeps flowing is not cut by them. A whole Send, with every
+  // byte moving (each header line counts once it is complete, each body read at once), so a long response that keeps
+  // flowing is not cut by them. A whole Send, with every
   // redirect it follows, lasts at most the sum of the four; when any of them is 0 or less that phase may take any
   // time, and so the Send has no such bound. Until this is called: 0, 60000, 30000, 30000 (no bound on the whole).
   virtual void SetTimeouts(std::int32_t resolve_ms, std::int32_t connect_ms, std::int32_t send_ms,

@@ -3,6 +3,7 @@
 // loopback site was asked for, by which local files were opened and by what the view ends up showing.
 #include <QDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -165,7 +166,7 @@ namespace {
 // A report page that is one big link or button, so that a click anywhere on the view uses it.
 class UserClick : public BrowserBoxTest {
  protected:
-  // Loads the page, clicks the middle of the view and waits for what follows.
+  // Loads the page and clicks the middle of the view.
   void click_on_page(const std::string& body) {
     const QString result = dir_.filePath("1.htm");
     write_file(result, "<style>a,button{display:block;width:100%;height:600px}</style>" + body);
@@ -173,7 +174,17 @@ class UserClick : public BrowserBoxTest {
     QWidget* input = view()->focusProxy();
     ASSERT_NE(input, nullptr);
     QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
-    QTest::qWait(1500);
+  }
+
+  // Waits until the view has loaded `url`.
+  bool shows_page(const std::string& url) {
+    const QUrl expected(QString::fromStdString(url));
+    bool loaded = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        view(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok && view()->url() == expected; });
+    const bool shown = QTest::qWaitFor([&] { return loaded; }, 20000);
+    QObject::disconnect(watch);
+    return shown;
   }
 
   static bool asked_for(const FixtureServer& site, const std::string& path) {
@@ -192,8 +203,8 @@ TEST_F(UserClick, WebLinkGoesOnWithItsServersRedirect) {
     return http_reply(200, {"Content-Type: text/html"}, "<p>landed</p>");
   });
   click_on_page("<a href=\"" + site.url("/moved") + "\">report link</a>");
+  ASSERT_TRUE(shows_page(site.url("/landed")));
   EXPECT_TRUE(asked_for(site, "/landed"));
-  EXPECT_EQ(view()->url(), QUrl(QString::fromStdString(site.url("/landed"))));
   EXPECT_TRUE(shown_text().contains("landed"));
 }
 
@@ -201,7 +212,7 @@ TEST_F(UserClick, FormGoesOnOverTheWeb) {
   FixtureServer site([](const ReceivedRequest&) { return http_reply(200, {"Content-Type: text/html"}, "<p>sent</p>"); });
   click_on_page("<form action=\"" + site.url("/form") + "\"><input type=\"hidden\" name=\"q\" value=\"1\">"
                 "<button>send</button></form>");
-  EXPECT_TRUE(asked_for(site, "/form?q=1"));
+  ASSERT_TRUE(shows_page(site.url("/form?q=1")));
   EXPECT_TRUE(shown_text().contains("sent"));
 }
 
@@ -211,28 +222,42 @@ TEST_F(UserClick, LinkToLocalFileGoesNowhere) {
   OpenedFiles opened(user_files.path());
   click_on_page("<a href=\"" + QUrl::fromLocalFile(user_files.filePath("canary.htm")).toString().toStdString() +
                 "\">report link</a>");
+  QTest::qWait(1500);
   EXPECT_EQ(view()->url(), QUrl::fromLocalFile(dir_.filePath("1.htm")));
   EXPECT_TRUE(opened.names().empty());
 }
 
-// A picture that never ends would grow the engine's page process until the system kills something.
+// A picture that never ends would grow the engine's page process until the system kills something. (The site stops
+// after 2 GiB, so that a view without the bound fails here instead of filling the machine.)
 TEST_F(BrowserBoxTest, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
-  FixtureServer site([](const ReceivedRequest&) {
+  FixtureServer site([](const ReceivedRequest& request) {
+    if (request.request_line.rfind("GET /endless.png ", 0) != 0) return http_reply(200, {"Content-Type: image/png"}, "x");
     FixtureReply reply;
     reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
     reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
     reply.piece_gap = std::chrono::milliseconds(300);
-    reply.piece_rounds = std::size_t{1} << 20;
+    reply.piece_rounds = 32;
     return reply;
   });
   const QString result = dir_.filePath("1.htm");
   write_file(result, "<p>REPORT</p><img src=\"" + site.url("/endless.png") + "\">");
+  QSignalSpy ended(view()->page(), &QWebEnginePage::renderProcessTerminated);
   // The page finishes loading only once its picture is stopped.
-  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
-  write_text_property(kWin, kBox, kPropText, result.toStdString());
-  ASSERT_TRUE(finished.wait(60000));
+  ASSERT_TRUE(load(result.toStdString()));
+  const qint64 page_process = view()->page()->renderProcessPid();
+  ASSERT_NE(page_process, 0);
   QTest::qWait(1000);
-  EXPECT_LT(resident_bytes(view()->page()->renderProcessPid()), std::int64_t{3} << 29);
+  EXPECT_LT(resident_bytes(page_process), std::int64_t{3} << 29);
   // The page stays, with its text (the engine reads a stopped page's text back as empty, so this looks no deeper).
   EXPECT_EQ(view()->url(), QUrl::fromLocalFile(result));
+  EXPECT_EQ(view()->page()->renderProcessPid(), page_process);
+  EXPECT_EQ(ended.count(), 0);
+
+  // The next result page loads whole, pictures included.
+  write_file(result, "<p>NEXT</p><img src=\"" + site.url("/next.png") + "\">");
+  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+  write_text_property(kWin, kBox, kPropText, result.toStdString());
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_TRUE(finished.front().at(0).toBool());
+  EXPECT_TRUE(shown_text().contains("NEXT"));
 }

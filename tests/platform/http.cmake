@@ -1,5 +1,5 @@
 # Tests of the HTTP request object and its URL form, against the loopback fixture server.
-add_executable(platform_http_test http_url_test.cpp http_request_object_test.cpp)
+add_executable(platform_http_test http_url_test.cpp http_request_object_test.cpp http_response_buffer_test.cpp)
 target_link_libraries(platform_http_test PRIVATE platform test_support GTest::gtest_main)
 gtest_discover_tests(platform_http_test)
 
