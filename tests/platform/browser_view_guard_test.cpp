@@ -242,8 +242,12 @@ TEST_F(BrowserBoxTest, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
   const QString result = dir_.filePath("1.htm");
   write_file(result, "<p>REPORT</p><img src=\"" + site.url("/endless.png") + "\">");
   QSignalSpy ended(view()->page(), &QWebEnginePage::renderProcessTerminated);
-  // The page finishes loading only once its picture is stopped.
-  ASSERT_TRUE(load(result.toStdString()));
+  QSignalSpy stopped(view(), &QWebEngineView::loadFinished);
+  write_text_property(kWin, kBox, kPropText, result.toStdString());
+  // The page finishes loading only once its picture is stopped (a load that ends whole reports success); on a busy
+  // machine the picture's bytes take a while to pass the bound.
+  ASSERT_TRUE(stopped.wait(90000));
+  EXPECT_FALSE(stopped.front().at(0).toBool());
   const qint64 page_process = view()->page()->renderProcessPid();
   ASSERT_NE(page_process, 0);
   QTest::qWait(1000);
