@@ -17,7 +17,6 @@
 #include "app/run_query.h"
 #include "bench/app/query_window_support.h"
 #include "platform/window_kit.h"
-#include "tests/app/query_window_without_gate.h"
 
 // The process's peak resident memory in KiB, from /proc/self/status.
 static long peak_resident_kib() {
@@ -34,12 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s trickle|endless|slow_headers\n", argv[0]);
     return 2;
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  std::vector<WindowDef> definitions;
-  definitions.push_back(window_without_version_gate());
-  const KitRuntime runtime(std::move(definitions));
-  load_start_window(kMainWindowId);
+  const QueryWindow window;
 
   const SiteProcess site(QUERY_SOURCE_DIR "/bench/app/hostile_site.py", {argv[1]});
   if (!site.running()) return 1;

@@ -24,7 +24,6 @@
 #include "app/run_query.h"
 #include "bench/app/query_window_support.h"
 #include "platform/window_kit.h"
-#include "tests/app/query_window_without_gate.h"
 
 static constexpr std::string_view kAccount = "\xD5\xC5\xC8\xFD";  // 张三, a sample account with a report
 
@@ -102,12 +101,7 @@ static void BM_FloorCurlPostsAndBareView(benchmark::State& state, QueryBenchSetu
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  std::vector<WindowDef> definitions;
-  definitions.push_back(window_without_version_gate());
-  const KitRuntime runtime(std::move(definitions));
-  load_start_window(kMainWindowId);
+  const QueryWindow window;
 
   const SiteProcess site(QUERY_SOURCE_DIR "/demo/sample_site.py", {"--log", "/dev/null", "0"});
   if (!site.running()) return 1;

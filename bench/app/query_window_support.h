@@ -1,5 +1,5 @@
-// What the query's measuring programs share: a loopback site started from a Python script on a free port, the
-// main window's web view, and waiting for it to show a page.
+// What the query's measuring programs share: the main window shown offscreen without its version gate, a loopback
+// site started from a Python script on a free port, the window's web view, and waiting for it to show a page.
 #pragma once
 
 #include <QApplication>
@@ -8,7 +8,31 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWebEngineView>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "app/main_window_ids.h"
+#include "platform/window_kit.h"
+#include "tests/app/query_window_without_gate.h"
+
+// Offscreen, without GPU, unless the caller's environment says otherwise.
+inline std::vector<WindowDef> offscreen_query_window() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  std::vector<WindowDef> definitions;
+  definitions.push_back(window_without_version_gate());
+  return definitions;
+}
+
+// The runtime with the main window loaded, for the life of the object.
+class QueryWindow {
+ public:
+  QueryWindow() : runtime_(offscreen_query_window()) { load_start_window(kMainWindowId); }
+
+ private:
+  KitRuntime runtime_;
+};
 
 // A site script that prints the port it listens on as its first line, running for the life of the object.
 class SiteProcess {
