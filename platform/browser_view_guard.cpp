@@ -4,12 +4,10 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "platform/process_memory.h"
-
 // Far above a page of text and chat screenshots; a picture that never ends passes it within seconds.
 static constexpr std::int64_t kMaxPageProcessBytes = std::int64_t{1} << 30;
 // At a loopback's speed a picture adds about a hundred megabytes between two looks.
-static constexpr int kMemoryWatchMs = 250;
+static constexpr std::chrono::milliseconds kMemoryWatchInterval{250};
 
 // True for an http or https address, the only kinds the web may bring into the view.
 static bool is_web_url(const QUrl& url) {
@@ -29,7 +27,8 @@ class ResourceGuard : public QWebEngineUrlRequestInterceptor {
     const QUrl url = info.requestUrl();
     const bool program_page =
         info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && url == page_->program_url();
-    if (!is_web_url(url) && !program_page) info.block(true);
+    if (program_page) return;
+    if (!is_web_url(url) || page_->text_only()) info.block(true);
   }
 
  private:
@@ -38,7 +37,8 @@ class ResourceGuard : public QWebEngineUrlRequestInterceptor {
 
 }  // namespace
 
-GuardedPage::GuardedPage(QObject* parent) : QWebEnginePage(parent) {
+GuardedPage::GuardedPage(QObject* parent)
+    : QWebEnginePage(parent), memory_watch_(kMaxPageProcessBytes, kMemoryWatchInterval) {
   QWebEngineSettings* s = settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   // The result page is a local file whose pictures live on the web.
@@ -50,23 +50,35 @@ GuardedPage::GuardedPage(QObject* parent) : QWebEnginePage(parent) {
   // A child, so it outlives the page's own teardown.
   setUrlRequestInterceptor(new ResourceGuard(this));
   connect(this, &QWebEnginePage::loadFinished, this, [this] { user_navigation_ = false; });
-  // Armed from the start of each load until it has had to stop one, and kept on once the page has loaded: a picture
-  // may also start loading later, as when the pointer passes over an element.
-  connect(&memory_watch_, &QTimer::timeout, this, &GuardedPage::stop_when_too_large);
-  connect(this, &QWebEnginePage::loadStarted, &memory_watch_, qOverload<>(&QTimer::start));
-  memory_watch_.setInterval(kMemoryWatchMs);
+  // Every page process the view gets is watched for as long as it is the view's, also once the page has loaded: a
+  // picture may start loading later, as when a style's animation or the pointer sets it. The engine names a new
+  // process only as a load goes on, and does not always signal the change itself.
+  const auto watch_page_process = [this] { memory_watch_.watch(renderProcessPid()); };
+  connect(this, &QWebEnginePage::renderProcessPidChanged, this, watch_page_process);
+  connect(this, &QWebEnginePage::loadStarted, this, watch_page_process);
+  connect(this, &QWebEnginePage::loadProgress, this, watch_page_process);
+  connect(this, &QWebEnginePage::loadFinished, this, watch_page_process);
+  // The engine sees that a process has gone only on the window's thread; a load asked of it before then is lost.
+  connect(this, &QWebEnginePage::renderProcessTerminated, this, &GuardedPage::on_process_ended);
 }
 
-void GuardedPage::stop_when_too_large() {
-  if (resident_bytes(renderProcessPid()) <= kMaxPageProcessBytes) return;
-  // Stopping ends every load of the page, and the engine lets go of what they held; the text stays. Once per load:
-  // the next load starts the watch again.
-  memory_watch_.stop();
-  triggerAction(Stop);
+void GuardedPage::on_process_ended() {
+  const std::uint64_t ended = memory_watch_.ended_count();
+  // An end the watch did not cause is left as the engine leaves it.
+  if (ended == ended_handled_) return;
+  ended_handled_ = ended;
+  // Ended after the program's last load: that page grew too large and comes back with its text alone. Ended before
+  // it, while the window's thread was busy: the program's last page, asked for while the engine still counted on
+  // the process, loads again, whole.
+  text_only_ = ended > ended_before_program_load_;
+  ended_before_program_load_ = ended;
+  load(program_url_);
 }
 
 void GuardedPage::load_for_program(const QUrl& url) {
   program_url_ = url;
+  text_only_ = false;
+  ended_before_program_load_ = memory_watch_.ended_count();
   load(url);
 }
 
@@ -82,12 +94,16 @@ bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     case NavigationTypeFormSubmitted:
       // Without scripts only the user clicks a link or sends a form.
       user_navigation_ = is_web_url(url);
+      text_only_ = text_only_ && !user_navigation_;
       return user_navigation_;
     case NavigationTypeBackForward:
-    case NavigationTypeReload:
+    case NavigationTypeReload: {
       // The view's menu, used by the user; the way back to the result page stays open.
       user_navigation_ = is_web_url(url);
-      return user_navigation_ || url == program_url_;
+      const bool accepted = user_navigation_ || url == program_url_;
+      text_only_ = text_only_ && !accepted;
+      return accepted;
+    }
     case NavigationTypeRedirect:
       return user_navigation_ && is_web_url(url);
     default:

@@ -36,8 +36,10 @@ target_compile_definitions(platform_ui PRIVATE
 
 add_library(browserbox MODULE ${CMAKE_CURRENT_LIST_DIR}/browser_box_engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_memory_watch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process_handle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_memory.cpp)
 set_target_properties(browserbox PROPERTIES AUTOMOC ON LIBRARY_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 target_include_directories(browserbox PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(browserbox PRIVATE Qt6::WebEngineWidgets)
+target_link_libraries(browserbox PRIVATE Qt6::WebEngineWidgets Threads::Threads)
 add_dependencies(platform_ui browserbox)

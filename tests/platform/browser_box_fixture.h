@@ -2,6 +2,7 @@
 // helpers to write a page and load it through the box as the program does.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -50,6 +51,18 @@ class BrowserBoxTest : public ::testing::Test {
     QSignalSpy finished(view(), &QWebEngineView::loadFinished);
     write_text_property(kWin, kBox, kPropText, address);
     return finished.wait(20000);
+  }
+
+  // Runs the event loop until `done` or the time is up, as the program's own loop runs: the engine's timers fire
+  // (QTest::qWaitFor only looks for events between short sleeps, which can hold the engine's work back for minutes).
+  template <typename Done>
+  static bool wait_until(Done done, int timeout_ms) {
+    QDeadlineTimer deadline(timeout_ms);
+    while (!done()) {
+      if (deadline.hasExpired()) return false;
+      QTest::qWait(20);
+    }
+    return true;
   }
 
   // The page's text as the view shows it.

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/process_memory.h"
 #include "tests/platform/browser_box_fixture.h"
 #include "tests/support/fixture_server.h"
 
@@ -225,43 +224,4 @@ TEST_F(UserClick, LinkToLocalFileGoesNowhere) {
   QTest::qWait(1500);
   EXPECT_EQ(view()->url(), QUrl::fromLocalFile(dir_.filePath("1.htm")));
   EXPECT_TRUE(opened.names().empty());
-}
-
-// A picture that never ends would grow the engine's page process until the system kills something. (The site stops
-// after 2 GiB, so that a view without the bound fails here instead of filling the machine.)
-TEST_F(BrowserBoxTest, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
-  FixtureServer site([](const ReceivedRequest& request) {
-    if (request.request_line.rfind("GET /endless.png ", 0) != 0) return http_reply(200, {"Content-Type: image/png"}, "x");
-    FixtureReply reply;
-    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
-    reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
-    reply.piece_gap = std::chrono::milliseconds(300);
-    reply.piece_rounds = 32;
-    return reply;
-  });
-  const QString result = dir_.filePath("1.htm");
-  write_file(result, "<p>REPORT</p><img src=\"" + site.url("/endless.png") + "\">");
-  QSignalSpy ended(view()->page(), &QWebEnginePage::renderProcessTerminated);
-  QSignalSpy stopped(view(), &QWebEngineView::loadFinished);
-  write_text_property(kWin, kBox, kPropText, result.toStdString());
-  // The page finishes loading only once its picture is stopped (a load that ends whole reports success); on a busy
-  // machine the picture's bytes take a while to pass the bound.
-  ASSERT_TRUE(stopped.wait(90000));
-  EXPECT_FALSE(stopped.front().at(0).toBool());
-  const qint64 page_process = view()->page()->renderProcessPid();
-  ASSERT_NE(page_process, 0);
-  QTest::qWait(1000);
-  EXPECT_LT(resident_bytes(page_process), std::int64_t{3} << 29);
-  // The page stays, with its text (the engine reads a stopped page's text back as empty, so this looks no deeper).
-  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(result));
-  EXPECT_EQ(view()->page()->renderProcessPid(), page_process);
-  EXPECT_EQ(ended.count(), 0);
-
-  // The next result page loads whole, pictures included.
-  write_file(result, "<p>NEXT</p><img src=\"" + site.url("/next.png") + "\">");
-  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
-  write_text_property(kWin, kBox, kPropText, result.toStdString());
-  ASSERT_TRUE(finished.wait(20000));
-  EXPECT_TRUE(finished.front().at(0).toBool());
-  EXPECT_TRUE(shown_text().contains("NEXT"));
 }

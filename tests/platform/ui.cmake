@@ -16,6 +16,8 @@ gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
 
 add_executable(browser_box_tests ${CMAKE_CURRENT_LIST_DIR}/browser_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_memory_bound_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_process_peak.cpp
   ${PROJECT_SOURCE_DIR}/platform/process_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
 target_link_libraries(browser_box_tests PRIVATE platform_ui test_support Qt6::Test Qt6::WebEngineWidgets GTest::gtest)

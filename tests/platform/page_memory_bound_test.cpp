@@ -1,0 +1,156 @@
+// Report pages whose pictures never end, start late, or arrive while the window's thread is busy: the engine's page
+// process stays near its bound whatever the page does, the report's text stays, and the next page loads whole. A page
+// under the bound is never touched. Each endless picture stops after 2 GiB, so that a view without the bound fails
+// here instead of filling the machine.
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include "platform/http_request_object.h"
+#include "tests/platform/browser_box_fixture.h"
+#include "platform/process_memory.h"
+#include "tests/platform/page_process_peak.h"
+#include "tests/support/fixture_server.h"
+
+namespace {
+
+// The bound, and what a page process may reach past it between two looks of the watch on a busy machine.
+constexpr std::int64_t kBoundWithSlack = std::int64_t{3} << 29;
+constexpr int kEndlessWaitMs = 90000;
+
+FixtureReply answer(const ReceivedRequest& request) {
+  const std::string& line = request.request_line;
+  if (line.rfind("GET /endless", 0) == 0) {
+    FixtureReply reply;
+    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
+    reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
+    reply.piece_gap = std::chrono::milliseconds(300);
+    reply.piece_rounds = 32;
+    return reply;
+  }
+  if (line.rfind("GET /big.png ", 0) == 0)
+    return http_reply(200, {"Content-Type: image/png"}, "\x89PNG\r\n\x1A\n", 200'000'000);
+  return http_reply(200, {"Content-Type: image/png"}, "x");
+}
+
+class PageMemoryBound : public BrowserBoxTest {
+ protected:
+  PageMemoryBound() : site_(answer), result_(dir_.filePath("1.htm")) {}
+
+  // Writes the result page and has the box load it, as the program does, without waiting.
+  void show(const std::string& body) {
+    write_file(result_, body);
+    write_text_property(kWin, kBox, kPropText, result_.toStdString());
+  }
+  std::string picture(const std::string& path) const { return "<img src=\"" + site_.url(path) + "\">"; }
+
+  int asked(const std::string& path) const {
+    int count = 0;
+    for (const ReceivedRequest& r : site_.requests()) count += r.request_line.rfind("GET " + path + " ", 0) == 0;
+    return count;
+  }
+
+  // Waits for a load of the result page that ends whole, as the spy on loadFinished saw it.
+  bool result_loaded(QSignalSpy& finished, int timeout_ms) {
+    return wait_until(
+        [&] {
+          for (const QList<QVariant>& load : finished) {
+            if (load.at(0).toBool() && view()->url() == QUrl::fromLocalFile(result_)) return true;
+          }
+          return false;
+        },
+        timeout_ms);
+  }
+
+  // After the bound has acted: the next result page loads whole, pictures included.
+  void expect_next_page_whole() {
+    QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+    show("<p>NEXT</p>" + picture("/next.png"));
+    ASSERT_TRUE(result_loaded(finished, 20000));
+    EXPECT_TRUE(shown_text().contains("NEXT"));
+    EXPECT_GE(asked("/next.png"), 1);
+  }
+
+  static void report(const char* label, const PageProcessPeak& peak) {
+    std::cout << "[ figure   ] " << label << ": page process peak " << peak.mib() << " MiB\n";
+  }
+
+  FixtureServer site_;
+  const QString result_;
+};
+
+}  // namespace
+
+TEST_F(PageMemoryBound, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
+  const PageProcessPeak peak;
+  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+  show("<p>REPORT</p>" + picture("/endless.png"));
+  // The page never loads whole with its picture; it comes back with its text alone once the bound has acted, and
+  // does not ask for the picture again.
+  ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
+  EXPECT_TRUE(shown_text().contains("REPORT"));
+  EXPECT_EQ(asked("/endless.png"), 1);
+  EXPECT_LT(peak.bytes(), kBoundWithSlack);
+  report("one endless picture", peak);
+  expect_next_page_whole();
+}
+
+// A style's animation sets a second endless picture well after the page has loaded, with no script and no user.
+TEST_F(PageMemoryBound, PictureThatAStyleStartsLaterIsBoundToo) {
+  const PageProcessPeak peak;
+  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+  show("<style>@keyframes late{to{background-image:url(" + site_.url("/endless-late.png") +
+       ")}} .late{height:50px;animation:late 1ms linear 8s forwards}</style><p>REPORT</p>" +
+       picture("/endless.png") + "<div class=\"late\"></div>");
+  ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
+  // Past the animation's start and the time its picture needs to pass the bound.
+  QTest::qWait(20000);
+  EXPECT_TRUE(shown_text().contains("REPORT"));
+  EXPECT_LT(peak.bytes(), kBoundWithSlack);
+  report("a second endless picture a style starts 8 s later", peak);
+  expect_next_page_whole();
+}
+
+// A query holds the window's thread while the last report's picture is still arriving; then it shows its page.
+TEST_F(PageMemoryBound, PictureArrivingWhileTheWindowsThreadIsHeldIsBound) {
+  const PageProcessPeak peak;
+  show("<p>REPORT</p>" + picture("/endless.png"));
+  // The picture is flowing into the page process.
+  ASSERT_TRUE(wait_until([&] { return resident_bytes(view()->page()->renderProcessPid()) > (256 << 20); }, 60000));
+  {
+    // A request against a site that sends a byte a second: it ends only by its own bound, 20 s on.
+    FixtureReply trickle{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"};
+    trickle.pieces = {"x"};
+    trickle.piece_gap = std::chrono::milliseconds(1000);
+    trickle.piece_rounds = 60;
+    FixtureServer slow_site({trickle});
+    const RequestObjectRef request = create_http_request_object();
+    request->SetTimeouts(5000, 5000, 5000, 5000);
+    request->Open("POST", slow_site.url("/list.php"), false);
+    request->Send(Text());
+  }
+  EXPECT_LT(peak.bytes(), kBoundWithSlack);
+  report("an endless picture while a request holds the window's thread for 20 s", peak);
+  // The query's own page, loaded before the window's thread is back.
+  expect_next_page_whole();
+}
+
+TEST_F(PageMemoryBound, LargeFinitePictureUnderTheBoundShowsWhole) {
+  const PageProcessPeak peak;
+  QSignalSpy finished(view(), &QWebEngineView::loadFinished);
+  show("<p>REPORT</p>" + picture("/big.png"));
+  // The page's load ends whole only once its picture has arrived whole, in the process it started in.
+  ASSERT_TRUE(finished.wait(120000));
+  const qint64 page_process = view()->page()->renderProcessPid();
+  EXPECT_TRUE(finished.front().at(0).toBool());
+  EXPECT_EQ(asked("/big.png"), 1);
+  QTest::qWait(1000);
+  EXPECT_EQ(finished.count(), 1) << "loaded again";
+  EXPECT_EQ(view()->page()->renderProcessPid(), page_process);
+  EXPECT_TRUE(shown_text().contains("REPORT"));
+  report("a 200 MB picture", peak);
+}
