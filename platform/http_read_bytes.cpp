@@ -60,6 +60,8 @@ ByteSet http_read_bytes(std::string_view url) {
   ok = ok && curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kSilenceLimitS) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_TIMEOUT, kWholeReadLimitS) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+  // A name look-up that outlasts the time-outs is left to end alone; otherwise the read waits for getaddrinfo.
+  ok = ok && curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_body) == CURLE_OK;
   ok = ok && curl_easy_setopt(h, CURLOPT_WRITEDATA, &body) == CURLE_OK;
   if (!ok) return {};

@@ -312,6 +312,10 @@ static RequestObjectRef make_request_object(std::string_view ca_pem) {
   if (!curl_global_once()) return nullptr;
   CurlEasy easy(curl_easy_init());
   if (!easy) return nullptr;
+  // A name look-up runs on a thread of libcurl's own, and a time-out in that phase would otherwise wait for it to
+  // end: getaddrinfo may take minutes. With this, the transfer ends at its time-out and the look-up thread is left
+  // to end alone, closing what it holds and dropping its answer.
+  if (curl_easy_setopt(easy.get(), CURLOPT_QUICK_EXIT, 1L) != CURLE_OK) return nullptr;
   if (!ca_pem.empty()) {
     curl_blob blob{const_cast<char*>(ca_pem.data()), ca_pem.size(), CURL_BLOB_COPY};
     if (curl_easy_setopt(easy.get(), CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK) return nullptr;

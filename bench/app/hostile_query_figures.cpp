@@ -4,7 +4,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu hostile_query_figures MODE
 //
-// MODE is trickle, endless or slow_headers.
+// MODE is trickle, endless, slow_headers or slow_lookup. The program carries the test getaddrinfo of
+// tests/support/slow_lookup.h, set to hang for 120 s: slow_lookup's report page redirects to that name.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "app/run_query.h"
 #include "bench/app/query_window_support.h"
 #include "platform/window_kit.h"
+#include "tests/support/slow_lookup.h"
 
 // The process's peak resident memory in KiB, from /proc/self/status.
 static long peak_resident_kib() {
@@ -30,9 +32,10 @@ static long peak_resident_kib() {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s trickle|endless|slow_headers\n", argv[0]);
+    std::fprintf(stderr, "usage: %s trickle|endless|slow_headers|slow_lookup\n", argv[0]);
     return 2;
   }
+  set_slow_lookup_delay(std::chrono::seconds(120));
   const QueryWindow window;
 
   const SiteProcess site(QUERY_SOURCE_DIR "/bench/app/hostile_site.py", {argv[1]});

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """A loopback exposure site whose report page is hostile, for the query's figures (hostile_query_figures).
 
-    hostile_site.py MODE      MODE: trickle | endless | slow_headers
+    hostile_site.py MODE      MODE: trickle | endless | slow_headers | slow_lookup
 
 The home page answers at once, the search list links its first entry to /thread-1.html, and that report page:
   trickle       sends the whole report page without a length, then one byte every 2 s for as long as it is read;
   endless       sends the whole report page without a length, then bytes without end;
-  slow_headers  sends a header line every 2 s for 20 s, then the report page with its length.
+  slow_headers  sends a header line every 2 s for 20 s, then the report page with its length;
+  slow_lookup   redirects to this site under the name whose look-up hangs (SLOW_LOOKUP_HOST).
 The chosen port is printed as the first line on standard output.
 """
 import sys
@@ -18,6 +19,8 @@ LIST_PAGE = (
     "<html><body>" + CRLF + '<header class="clearfix">' + CRLF + CRLF + " " * 64 + '<h3 class="post-title">' + CRLF
     + " " * 72 + '<a href="thread-1.html">report</a></h3>' + CRLF + "</header>" + CRLF + "</body></html>" + CRLF
 ).encode()
+# kSlowLookupHost of tests/support/slow_lookup.h, which the figures program links in.
+SLOW_LOOKUP_HOST = "slow-lookup.invalid"
 REPORT_PAGE = (
     '<html><body>\r\n<div style="min-height:300px;">\r\n<p>report of a buyer</p>\r\n</div>\r\n\r\n</body></html>\r\n'
 ).encode()
@@ -47,6 +50,11 @@ class HostileSite(BaseHTTPRequestHandler):
         self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(body) + body)
 
     def hostile_report(self):
+        if self.mode == "slow_lookup":
+            location = "http://%s:%d/thread-1.html" % (SLOW_LOOKUP_HOST, self.server.server_address[1])
+            self.wfile.write(b"HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                             % location.encode())
+            return
         if self.mode == "slow_headers":
             self.wfile.write(b"HTTP/1.1 200 OK\r\n")
             for i in range(10):
