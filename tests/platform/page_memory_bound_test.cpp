@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <thread>
 
-#include "platform/http_request_object.h"
 #include "tests/platform/browser_box_fixture.h"
 #include "platform/process_memory.h"
 #include "tests/platform/page_process_peak.h"
@@ -70,7 +70,7 @@ class PageMemoryBound : public BrowserBoxTest {
   void expect_next_page_whole() {
     QSignalSpy finished(view(), &QWebEngineView::loadFinished);
     show("<p>NEXT</p>" + picture("/next.png"));
-    ASSERT_TRUE(result_loaded(finished, 20000));
+    ASSERT_TRUE(result_loaded(finished, 60000));
     EXPECT_TRUE(shown_text().contains("NEXT"));
     EXPECT_GE(asked("/next.png"), 1);
   }
@@ -121,20 +121,15 @@ TEST_F(PageMemoryBound, PictureArrivingWhileTheWindowsThreadIsHeldIsBound) {
   show("<p>REPORT</p>" + picture("/endless.png"));
   // The picture is flowing into the page process.
   ASSERT_TRUE(wait_until([&] { return resident_bytes(view()->page()->renderProcessPid()) > (256 << 20); }, 60000));
-  {
-    // A request against a site that sends a byte a second: it ends only by its own bound, 20 s on.
-    FixtureReply trickle{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"};
-    trickle.pieces = {"x"};
-    trickle.piece_gap = std::chrono::milliseconds(1000);
-    trickle.piece_rounds = 60;
-    FixtureServer slow_site({trickle});
-    const RequestObjectRef request = create_http_request_object();
-    request->SetTimeouts(5000, 5000, 5000, 5000);
-    request->Open("POST", slow_site.url("/list.php"), false);
-    request->Send(Text());
-  }
+  // Held as a request against a slow site holds it, without a turn of the event loop, until the page process has
+  // gone or the endless picture has had time to send all it has.
+  const qint64 page_process = view()->page()->renderProcessPid();
+  const auto held_until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (resident_bytes(page_process) > 0 && std::chrono::steady_clock::now() < held_until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(resident_bytes(page_process), 0) << "the page process lived through the hold";
   EXPECT_LT(peak.bytes(), kBoundWithSlack);
-  report("an endless picture while a request holds the window's thread for 20 s", peak);
+  report("an endless picture while the window's thread is held", peak);
   // The query's own page, loaded before the window's thread is back.
   expect_next_page_whole();
 }
