@@ -99,19 +99,20 @@ TEST_F(PageMemoryBound, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
   expect_next_page_whole();
 }
 
-// A style's animation sets a second endless picture well after the page has loaded, with no script and no user.
+// A style's animation sets a second endless picture well after the first one has met the bound, with no script and
+// no user.
 TEST_F(PageMemoryBound, PictureThatAStyleStartsLaterIsBoundToo) {
   const PageProcessPeak peak;
   QSignalSpy finished(view(), &QWebEngineView::loadFinished);
   show("<style>@keyframes late{to{background-image:url(" + site_.url("/endless-late.png") +
-       ")}} .late{height:50px;animation:late 1ms linear 8s forwards}</style><p>REPORT</p>" +
+       ")}} .late{height:50px;animation:late 1ms linear 20s forwards}</style><p>REPORT</p>" +
        picture("/endless.png") + "<div class=\"late\"></div>");
   ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
   // Past the animation's start and the time its picture needs to pass the bound.
-  QTest::qWait(20000);
+  QTest::qWait(30000);
   EXPECT_TRUE(shown_text().contains("REPORT"));
   EXPECT_LT(peak.bytes(), kBoundWithSlack);
-  report("a second endless picture a style starts 8 s later", peak);
+  report("a second endless picture a style starts 20 s later", peak);
   expect_next_page_whole();
 }
 
