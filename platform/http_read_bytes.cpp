@@ -1,5 +1,6 @@
 #include "platform/http_read_bytes.h"
 
+#include "platform/ascii_nocase.h"
 #include "platform/curl_global.h"
 #include "platform/curl_handles.h"
 
@@ -24,13 +25,7 @@ static size_t append_body(char* data, size_t size, size_t count, void* user) {
 }
 
 static bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return ascii_iequal(s.substr(0, prefix.size()), prefix);
 }
 
 ByteSet http_read_bytes(std::string_view url) {

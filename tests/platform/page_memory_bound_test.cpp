@@ -78,6 +78,10 @@ class PageMemoryBound : public BrowserBoxTest {
   static void report(const char* label, const PageProcessPeak& peak) {
     std::cout << "[ figure   ] " << label << ": page process peak " << peak.mib() << " MiB\n";
   }
+  static void expect_bounded(const char* label, const PageProcessPeak& peak) {
+    EXPECT_LT(peak.bytes(), kBoundWithSlack);
+    report(label, peak);
+  }
 
   FixtureServer site_;
   const QString result_;
@@ -94,8 +98,7 @@ TEST_F(PageMemoryBound, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
   ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
   EXPECT_TRUE(shown_text().contains("REPORT"));
   EXPECT_EQ(asked("/endless.png"), 1);
-  EXPECT_LT(peak.bytes(), kBoundWithSlack);
-  report("one endless picture", peak);
+  expect_bounded("one endless picture", peak);
   expect_next_page_whole();
 }
 
@@ -111,8 +114,7 @@ TEST_F(PageMemoryBound, PictureThatAStyleStartsLaterIsBoundToo) {
   // Past the animation's start and the time its picture needs to pass the bound.
   QTest::qWait(30000);
   EXPECT_TRUE(shown_text().contains("REPORT"));
-  EXPECT_LT(peak.bytes(), kBoundWithSlack);
-  report("a second endless picture a style starts 20 s later", peak);
+  expect_bounded("a second endless picture a style starts 20 s later", peak);
   expect_next_page_whole();
 }
 
@@ -129,8 +131,7 @@ TEST_F(PageMemoryBound, PictureArrivingWhileTheWindowsThreadIsHeldIsBound) {
   while (resident_bytes(page_process) > 0 && std::chrono::steady_clock::now() < held_until)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(resident_bytes(page_process), 0) << "the page process lived through the hold";
-  EXPECT_LT(peak.bytes(), kBoundWithSlack);
-  report("an endless picture while the window's thread is held", peak);
+  expect_bounded("an endless picture while the window's thread is held", peak);
   // The query's own page, loaded before the window's thread is back.
   expect_next_page_whole();
 }

@@ -1,7 +1,6 @@
 #include "tests/platform/page_process_peak.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,16 +11,6 @@
 
 namespace {
 
-// A process's stat line; empty when it has gone (it may go while it is read).
-std::string read_stat(const char* pid) {
-  const int fd = open(("/proc/" + std::string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  char text[1024];
-  const ssize_t n = read(fd, text, sizeof text);
-  close(fd);
-  return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
-}
-
 // Parent of every process that can be read now.
 std::map<long, long> parents() {
   std::map<long, long> parent_of;
@@ -31,7 +20,7 @@ std::map<long, long> parents() {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
-    const std::string line = read_stat(entry->d_name);
+    const std::string line = proc_file_text(pid, "stat");
     // pid (name) state ppid ...: the name may hold spaces and brackets, so read after its last ')'.
     const std::size_t name_end = line.rfind(')');
     if (name_end == std::string::npos || name_end + 4 >= line.size()) continue;
