@@ -5,6 +5,7 @@
 
 #include "platform/browser_engine.h"
 #include "platform/browser_view_guard.h"
+#include "platform/reduced_page_scheme.h"
 
 class WebEngineBrowser : public QObject, public BrowserEngine {
   Q_OBJECT
@@ -13,6 +14,8 @@ class WebEngineBrowser : public QObject, public BrowserEngine {
 
  public:
   QWidget* create_view(QWidget* parent) override {
+    // Before the first page starts the engine, which takes no scheme afterwards.
+    ReducedPageScheme::register_scheme();
     auto* view = new QWebEngineView(parent);
     view->setPage(new GuardedPage(view));
     return view;

@@ -1,13 +1,15 @@
 #include "platform/browser_view_guard.h"
 
+#include <QWebEngineHistory>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 
-// Far above a page of text and chat screenshots; a picture that never ends passes it within seconds.
-static constexpr std::int64_t kMaxPageProcessBytes = std::int64_t{1} << 30;
-// At a loopback's speed a picture adds about a hundred megabytes between two looks.
-static constexpr std::chrono::milliseconds kMemoryWatchInterval{250};
+#include "platform/reduced_page_scheme.h"
+
+// 该曝光内容过大，无法显示！
+static constexpr char kTooLargeNotice[] =
+    "\xB8\xC3\xC6\xD8\xB9\xE2\xC4\xDA\xC8\xDD\xB9\xFD\xB4\xF3\xA3\xAC\xCE\xDE\xB7\xA8\xCF\xD4\xCA\xBE\xA3\xA1";
 
 // True for an http or https address, the only kinds the web may bring into the view.
 static bool is_web_url(const QUrl& url) {
@@ -25,10 +27,8 @@ class ResourceGuard : public QWebEngineUrlRequestInterceptor {
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     const QUrl url = info.requestUrl();
-    const bool program_page =
-        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && url == page_->program_url();
-    if (program_page) return;
-    if (!is_web_url(url) || page_->text_only()) info.block(true);
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && page_->is_page_itself(url)) return;
+    if (!is_web_url(url) || page_->blocks_resources()) info.block(true);
   }
 
  private:
@@ -37,8 +37,11 @@ class ResourceGuard : public QWebEngineUrlRequestInterceptor {
 
 }  // namespace
 
-GuardedPage::GuardedPage(QObject* parent)
-    : QWebEnginePage(parent), memory_watch_(kMaxPageProcessBytes, kMemoryWatchInterval) {
+GuardedPage::GuardedPage(QObject* parent, PageMemoryBound bound)
+    : QWebEnginePage(parent), memory_watch_(bound, [this] {
+        // The engine runs its pages in the program's own process, which must go on.
+        QMetaObject::invokeMethod(this, &GuardedPage::stop_loads, Qt::QueuedConnection);
+      }) {
   QWebEngineSettings* s = settings();
   s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   // The result page is a local file whose pictures live on the web.
@@ -58,8 +61,33 @@ GuardedPage::GuardedPage(QObject* parent)
   connect(this, &QWebEnginePage::loadStarted, this, watch_page_process);
   connect(this, &QWebEnginePage::loadProgress, this, watch_page_process);
   connect(this, &QWebEnginePage::loadFinished, this, watch_page_process);
+  connect(this, &QWebEnginePage::loadStarted, this, [this] { memory_watch_.rearm(); });
   // The engine sees that a process has gone only on the window's thread; a load asked of it before then is lost.
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &GuardedPage::on_process_ended);
+}
+
+GuardedPage::~GuardedPage() {
+  // The engine's page may still report a load as it goes; this object's part of it has gone by then.
+  disconnect(this, nullptr, this, nullptr);
+  set_reduced_url({});
+}
+
+bool GuardedPage::is_page_itself(const QUrl& url) const {
+  if (form_ == Form::kNotice) return url.scheme() == QLatin1String("data");
+  return url == program_url_ || (!reduced_url_.isEmpty() && url == reduced_url_);
+}
+
+void GuardedPage::load_for_program(const QUrl& url) {
+  program_url_ = url;
+  if (url.isLocalFile()) program_url_.setQuery(QString::number(++program_loads_));
+  set_reduced_url({});
+  form_ = Form::kWhole;
+  load(program_url_);
+}
+
+bool GuardedPage::shows_program_page() const {
+  const QUrl shown = history()->currentItem().url();
+  return shown == program_url_ || (!reduced_url_.isEmpty() && shown == reduced_url_);
 }
 
 void GuardedPage::on_process_ended() {
@@ -67,20 +95,45 @@ void GuardedPage::on_process_ended() {
   // An end the watch did not cause is left as the engine leaves it.
   if (ended == ended_handled_) return;
   ended_handled_ = ended;
-  // Ended after the program's last load: that page grew too large and comes back with its text alone. Ended before
-  // it, while the window's thread was busy: the program's last page, asked for while the engine still counted on
-  // the process, loads again, whole.
-  text_only_ = ended > ended_before_program_load_;
-  ended_before_program_load_ = ended;
-  load(program_url_);
+  // The notice cannot grow; nothing more loads until the program's next page or the user's click.
+  if (form_ == Form::kNotice) return;
+  // The process held what the engine last showed: the program's newest page when it had got that far, else an
+  // older page or one the user chose, and then the newest page loads as it stands, also when it was asked for while
+  // the process was going.
+  if (shows_program_page()) form_ = form_ == Form::kWhole ? Form::kReduced : Form::kNotice;
+  show_program_page();
 }
 
-void GuardedPage::load_for_program(const QUrl& url) {
-  program_url_ = url;
-  text_only_ = false;
-  ended_before_program_load_ = memory_watch_.ended_count();
-  load(url);
+void GuardedPage::show_program_page() {
+  switch (form_) {
+    case Form::kWhole:
+      load(program_url_);
+      return;
+    case Form::kReduced:
+      if (!program_url_.isLocalFile()) {
+        // Only a local page has a reduced form.
+        form_ = Form::kNotice;
+        show_program_page();
+        return;
+      }
+      set_reduced_url(ReducedPageScheme::reduced_url(program_url_));
+      load(reduced_url_);
+      return;
+    case Form::kNotice:
+      setContent(QByteArray(kTooLargeNotice), QStringLiteral("text/html;charset=GBK"));
+      return;
+  }
 }
+
+void GuardedPage::set_reduced_url(const QUrl& url) {
+  if (reduced_url_ == url) return;
+  ReducedPageScheme* handler = ReducedPageScheme::of(profile());
+  if (!reduced_url_.isEmpty()) handler->forget(reduced_url_);
+  reduced_url_ = url;
+  if (!reduced_url_.isEmpty()) handler->allow(reduced_url_);
+}
+
+void GuardedPage::stop_loads() { triggerAction(Stop); }
 
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
   // Frames, objects and embeds would show another document inside the page.
@@ -92,16 +145,16 @@ bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
       return true;
     case NavigationTypeLinkClicked:
     case NavigationTypeFormSubmitted:
-      // Without scripts only the user clicks a link or sends a form.
+      // Without scripts only the user clicks a link or sends a form; the user's own page loads whole.
       user_navigation_ = is_web_url(url);
-      text_only_ = text_only_ && !user_navigation_;
+      if (user_navigation_) form_ = Form::kWhole;
       return user_navigation_;
     case NavigationTypeBackForward:
     case NavigationTypeReload: {
       // The view's menu, used by the user; the way back to the result page stays open.
       user_navigation_ = is_web_url(url);
-      const bool accepted = user_navigation_ || url == program_url_;
-      text_only_ = text_only_ && !accepted;
+      const bool accepted = user_navigation_ || url == program_url_ || (!reduced_url_.isEmpty() && url == reduced_url_);
+      if (accepted) form_ = !reduced_url_.isEmpty() && url == reduced_url_ ? Form::kReduced : Form::kWhole;
       return accepted;
     }
     case NavigationTypeRedirect:

@@ -1,11 +1,16 @@
 #include "platform/page_memory_watch.h"
 
-#include "platform/process_memory.h"
+#include <unistd.h>
 
 #include <utility>
 
-PageMemoryWatch::PageMemoryWatch(std::int64_t max_bytes, std::chrono::milliseconds interval)
-    : max_bytes_(max_bytes), interval_(interval), thread_([this] { run(); }) {}
+#include "platform/process_memory.h"
+
+PageMemoryWatch::PageMemoryWatch(PageMemoryBound bound, std::function<void()> own_process_over_bound)
+    : bound_(bound),
+      own_process_over_bound_(std::move(own_process_over_bound)),
+      own_pid_(getpid()),
+      thread_([this] { run(); }) {}
 
 PageMemoryWatch::~PageMemoryWatch() {
   {
@@ -22,10 +27,16 @@ void PageMemoryWatch::watch(std::int64_t pid) {
     // The engine may still name a process the watch has ended, until it has seen it go.
     if (pid == pid_ || pid == ended_pid_) return;
   }
-  ProcessHandle process(pid);
+  // The program itself is looked at through /proc alone: no handle that could end it.
+  ProcessHandle process(pid == own_pid_ ? 0 : pid);
   const std::lock_guard lock(mutex_);
-  pid_ = process.valid() ? pid : 0;
+  pid_ = process.valid() || pid == own_pid_ ? pid : 0;
   process_ = std::move(process);
+}
+
+void PageMemoryWatch::rearm() {
+  const std::lock_guard lock(mutex_);
+  own_process_told_ = false;
 }
 
 std::uint64_t PageMemoryWatch::ended_count() const {
@@ -35,13 +46,20 @@ std::uint64_t PageMemoryWatch::ended_count() const {
 
 void PageMemoryWatch::run() {
   std::unique_lock lock(mutex_);
-  while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
-    if (pid_ <= 0) continue;
-    // Read under the lock: watch() cannot name another process between the reading and the kill.
-    if (resident_bytes(pid_) <= max_bytes_) continue;
-    if (process_.kill()) ++ended_count_;
-    ended_pid_ = pid_;
-    pid_ = 0;
-    process_ = ProcessHandle();
+  while (!wake_.wait_for(lock, bound_.interval, [this] { return stopping_; })) look();
+}
+
+// Under the lock: watch() cannot name another process between the reading and the kill.
+void PageMemoryWatch::look() {
+  if (pid_ <= 0 || resident_bytes(pid_) <= bound_.max_bytes) return;
+  if (pid_ == own_pid_) {
+    if (own_process_told_) return;
+    own_process_told_ = true;
+    if (own_process_over_bound_) own_process_over_bound_();
+    return;
   }
+  if (process_.kill()) ++ended_count_;
+  ended_pid_ = pid_;
+  pid_ = 0;
+  process_ = ProcessHandle();
 }

@@ -9,6 +9,8 @@
 #include <QWebEngineView>
 #include <array>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -65,16 +67,16 @@ class BrowserBoxTest : public ::testing::Test {
     return true;
   }
 
-  // The page's text as the view shows it.
-  QString shown_text() {
-    QString shown;
-    bool got = false;
-    view()->page()->toPlainText([&](const QString& text) {
-      shown = text;
-      got = true;
-    });
-    for (int i = 0; i < 1000 && !got; ++i) QTest::qWait(10);
-    return shown;
+  // The local page the view shows, without the number of the load that the view puts in its address.
+  QUrl shown_file() { return view()->url().adjusted(QUrl::RemoveQuery); }
+
+  // The page's text as the view shows it; the box's own view unless another page is named. Empty when the page
+  // does not answer within 10 s (its process busy or gone); the engine may answer later, into a result of its own.
+  QString shown_text(QWebEnginePage* page = nullptr) {
+    const auto shown = std::make_shared<std::optional<QString>>();
+    (page != nullptr ? page : view()->page())->toPlainText([shown](const QString& text) { *shown = text; });
+    for (int i = 0; i < 1000 && !shown->has_value(); ++i) QTest::qWait(10);
+    return shown->value_or(QString());
   }
 
   QTemporaryDir dir_;

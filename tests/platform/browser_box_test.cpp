@@ -41,7 +41,7 @@ TEST_F(BrowserBoxTest, LocalFileLoadsAgainOnEveryWriteWithoutRunningItsScripts) 
   write_file(file, "<title>first</title><script>document.title = 'script ran';</script>");
   ASSERT_TRUE(load(file.toStdString()));
   EXPECT_EQ(view()->title(), "first");
-  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(file));
+  EXPECT_EQ(shown_file(), QUrl::fromLocalFile(file));
   EXPECT_EQ(read_text_property(kWin, kBox, kPropText), file.toStdString());
 
   // The same path written again shows the file's new content.
@@ -56,7 +56,7 @@ TEST_F(BrowserBoxTest, MissingResultFileByBareNameStaysALocalFile) {
   const QString old = QDir::currentPath();
   QDir::setCurrent(dir_.path());
   load("1.htm");
-  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(QDir::current().absoluteFilePath("1.htm")));
+  EXPECT_EQ(shown_file(), QUrl::fromLocalFile(QDir::current().absoluteFilePath("1.htm")));
   QDir::setCurrent(old);
 }
 

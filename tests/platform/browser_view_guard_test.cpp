@@ -140,7 +140,7 @@ TEST_P(HostileReportPage, StaysOnTheResultPageAndOpensNoLocalFile) {
 
   // A refused navigation ends as a failed load; any load that succeeds now moved or reloaded the view.
   for (const QList<QVariant>& load : finished) EXPECT_FALSE(load.at(0).toBool()) << "the view moved";
-  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(result));
+  EXPECT_EQ(shown_file(), QUrl::fromLocalFile(result));
   if (page.report_text_shown) {
     EXPECT_TRUE(shown_text().contains("REPORT"));
   }
@@ -222,6 +222,6 @@ TEST_F(UserClick, LinkToLocalFileGoesNowhere) {
   click_on_page("<a href=\"" + QUrl::fromLocalFile(user_files.filePath("canary.htm")).toString().toStdString() +
                 "\">report link</a>");
   QTest::qWait(1500);
-  EXPECT_EQ(view()->url(), QUrl::fromLocalFile(dir_.filePath("1.htm")));
+  EXPECT_EQ(shown_file(), QUrl::fromLocalFile(dir_.filePath("1.htm")));
   EXPECT_TRUE(opened.names().empty());
 }

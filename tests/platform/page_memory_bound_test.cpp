@@ -59,7 +59,7 @@ class PageMemoryBound : public BrowserBoxTest {
     return wait_until(
         [&] {
           for (const QList<QVariant>& load : finished) {
-            if (load.at(0).toBool() && view()->url() == QUrl::fromLocalFile(result_)) return true;
+            if (load.at(0).toBool() && shown_file() == QUrl::fromLocalFile(result_)) return true;
           }
           return false;
         },

@@ -17,11 +17,18 @@ gtest_discover_tests(window_kit_tests TEST_PREFIX "platform.window_kit."
 add_executable(browser_box_tests ${CMAKE_CURRENT_LIST_DIR}/browser_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browser_view_guard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_memory_bound_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_recovery_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_process_peak.cpp
-  ${PROJECT_SOURCE_DIR}/platform/process_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_test_main.cpp)
-target_link_libraries(browser_box_tests PRIVATE platform_ui test_support Qt6::Test Qt6::WebEngineWidgets GTest::gtest)
+target_link_libraries(browser_box_tests PRIVATE platform_ui guarded_page test_support Qt6::Test Qt6::WebEngineWidgets
+  GTest::gtest)
 set_target_properties(browser_box_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KIT_BIN_DIR})
 add_dependencies(browser_box_tests browserbox)
 gtest_discover_tests(browser_box_tests TEST_PREFIX "platform.browser_box."
   DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=${KIT_TEST_ASAN_OPTIONS}")
+
+# The memory watch alone, on child processes of the test.
+add_executable(page_memory_watch_tests ${CMAKE_CURRENT_LIST_DIR}/page_memory_watch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/memory_holder.cpp)
+target_link_libraries(page_memory_watch_tests PRIVATE page_memory_watch GTest::gtest_main)
+gtest_discover_tests(page_memory_watch_tests TEST_PREFIX "platform.page_memory_watch." DISCOVERY_TIMEOUT 30)

@@ -1,0 +1,34 @@
+// The reduced form of the program's page: the page file's own bytes behind a content policy that lets the page load
+// nothing at all, neither from the web nor inline (data:) pictures, fonts or media. What it shows is its text and
+// its inline styles, and it cannot grow past what that text makes.
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+class QWebEngineProfile;
+
+class ReducedPageScheme : public QWebEngineUrlSchemeHandler {
+  Q_OBJECT
+
+ public:
+  // Registers the scheme with the engine, which takes it only before it has started: before the first page is made.
+  static void register_scheme();
+  // The handler installed in `profile`, made on first use.
+  static ReducedPageScheme* of(QWebEngineProfile* profile);
+  // The reduced form's address of a local file's address (query kept).
+  static QUrl reduced_url(const QUrl& file_url);
+
+  // Only addresses allowed here are served, so that no page can have the handler read another file. Each allow is
+  // undone by one forget.
+  void allow(const QUrl& reduced);
+  void forget(const QUrl& reduced);
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  explicit ReducedPageScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
+
+  QList<QUrl> allowed_;
+};
