@@ -54,12 +54,12 @@ class PageMemoryBound : public BrowserBoxTest {
     return count;
   }
 
-  // Waits for a load of the result page that ends whole, as the spy on loadFinished saw it.
+  // Waits for a load of the result page, whole or reduced, that ends well, as the spy on loadFinished saw it.
   bool result_loaded(QSignalSpy& finished, int timeout_ms) {
     return wait_until(
         [&] {
           for (const QList<QVariant>& load : finished) {
-            if (load.at(0).toBool() && shown_file() == QUrl::fromLocalFile(result_)) return true;
+            if (load.at(0).toBool() && view()->url().path() == QUrl::fromLocalFile(result_).path()) return true;
           }
           return false;
         },
@@ -102,19 +102,23 @@ TEST_F(PageMemoryBound, PictureThatNeverEndsIsStoppedBeforeItFillsTheMemory) {
   expect_next_page_whole();
 }
 
-// A style's animation sets a second endless picture well after the first one has met the bound, with no script and
-// no user.
-TEST_F(PageMemoryBound, PictureThatAStyleStartsLaterIsBoundToo) {
+// A style's animation starts the page's only endless picture once the page has loaded whole, with no script and
+// no user: the watch still looks.
+TEST_F(PageMemoryBound, PictureThatAStyleStartsAfterTheLoadIsBoundToo) {
   const PageProcessPeak peak;
   QSignalSpy finished(view(), &QWebEngineView::loadFinished);
   show("<style>@keyframes late{to{background-image:url(" + site_.url("/endless-late.png") +
-       ")}} .late{height:50px;animation:late 1ms linear 20s forwards}</style><p>REPORT</p>" +
-       picture("/endless.png") + "<div class=\"late\"></div>");
+       ")}} .late{height:50px;animation:late 1ms linear 3s forwards}</style><p>REPORT</p><div class=\"late\"></div>");
   ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
-  // Past the animation's start and the time its picture needs to pass the bound.
-  QTest::qWait(30000);
+  EXPECT_EQ(asked("/endless-late.png"), 0) << "asked for before the page had loaded";
+  ASSERT_TRUE(wait_until([&] { return asked("/endless-late.png") == 1; }, kEndlessWaitMs));
+  // Back reduced once the bound has acted, without asking for the picture again.
+  finished.clear();
+  ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
+  EXPECT_NE(view()->url().scheme(), "file") << "the whole page came back";
   EXPECT_TRUE(shown_text().contains("REPORT"));
-  expect_bounded("a second endless picture a style starts 20 s later", peak);
+  EXPECT_EQ(asked("/endless-late.png"), 1);
+  expect_bounded("an endless picture a style starts after the load", peak);
   expect_next_page_whole();
 }
 

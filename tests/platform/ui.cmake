@@ -32,3 +32,10 @@ add_executable(page_memory_watch_tests ${CMAKE_CURRENT_LIST_DIR}/page_memory_wat
   ${CMAKE_CURRENT_LIST_DIR}/memory_holder.cpp)
 target_link_libraries(page_memory_watch_tests PRIVATE page_memory_watch GTest::gtest_main)
 gtest_discover_tests(page_memory_watch_tests TEST_PREFIX "platform.page_memory_watch." DISCOVERY_TIMEOUT 30)
+
+# The guarded page with the engine's pages in the test's own process.
+add_executable(single_process_page_tests ${CMAKE_CURRENT_LIST_DIR}/single_process_page_test.cpp)
+target_link_libraries(single_process_page_tests PRIVATE guarded_page test_support Qt6::Test Qt6::WebEngineWidgets
+  GTest::gtest)
+gtest_discover_tests(single_process_page_tests TEST_PREFIX "platform.single_process_page."
+  DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=${KIT_TEST_ASAN_OPTIONS}")
