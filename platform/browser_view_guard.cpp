@@ -69,6 +69,7 @@ GuardedPage::GuardedPage(QObject* parent, PageMemoryBound bound)
 GuardedPage::~GuardedPage() {
   // The engine's page may still report a load as it goes; this object's part of it has gone by then.
   disconnect(this, nullptr, this, nullptr);
+  setUrlRequestInterceptor(nullptr);
   set_reduced_url({});
 }
 
@@ -127,10 +128,9 @@ void GuardedPage::show_program_page() {
 
 void GuardedPage::set_reduced_url(const QUrl& url) {
   if (reduced_url_ == url) return;
-  ReducedPageScheme* handler = ReducedPageScheme::of(profile());
-  if (!reduced_url_.isEmpty()) handler->forget(reduced_url_);
+  if (!reduced_url_.isEmpty()) ReducedPageScheme::forget(profile(), reduced_url_);
   reduced_url_ = url;
-  if (!reduced_url_.isEmpty()) handler->allow(reduced_url_);
+  if (!reduced_url_.isEmpty()) ReducedPageScheme::allow(profile(), reduced_url_);
 }
 
 void GuardedPage::stop_loads() { triggerAction(Stop); }

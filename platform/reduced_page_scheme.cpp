@@ -49,9 +49,10 @@ void ReducedPageScheme::register_scheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-ReducedPageScheme* ReducedPageScheme::of(QWebEngineProfile* profile) {
-  if (auto* installed = profile->findChild<ReducedPageScheme*>(QString(), Qt::FindDirectChildrenOnly))
-    return installed;
+// The handler installed in `profile`, installed now when there is none.
+static QObject* handler_of(QWebEngineProfile* profile) {
+  if (const QWebEngineUrlSchemeHandler* installed = profile->urlSchemeHandler(kScheme))
+    return const_cast<QWebEngineUrlSchemeHandler*>(installed);
   auto* handler = new ReducedPageScheme(profile);
   profile->installUrlSchemeHandler(kScheme, handler);
   return handler;
@@ -65,9 +66,13 @@ QUrl ReducedPageScheme::reduced_url(const QUrl& file_url) {
   return reduced;
 }
 
-void ReducedPageScheme::allow(const QUrl& reduced) { allowed_.append(reduced); }
+void ReducedPageScheme::allow(QWebEngineProfile* profile, const QUrl& reduced) {
+  QMetaObject::invokeMethod(handler_of(profile), "allow_url", Qt::DirectConnection, Q_ARG(QUrl, reduced));
+}
 
-void ReducedPageScheme::forget(const QUrl& reduced) { allowed_.removeOne(reduced); }
+void ReducedPageScheme::forget(QWebEngineProfile* profile, const QUrl& reduced) {
+  QMetaObject::invokeMethod(handler_of(profile), "forget_url", Qt::DirectConnection, Q_ARG(QUrl, reduced));
+}
 
 void ReducedPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();

@@ -15,20 +15,21 @@ class ReducedPageScheme : public QWebEngineUrlSchemeHandler {
  public:
   // Registers the scheme with the engine, which takes it only before it has started: before the first page is made.
   static void register_scheme();
-  // The handler installed in `profile`, made on first use.
-  static ReducedPageScheme* of(QWebEngineProfile* profile);
   // The reduced form's address of a local file's address (query kept).
   static QUrl reduced_url(const QUrl& file_url);
 
-  // Only addresses allowed here are served, so that no page can have the handler read another file. Each allow is
-  // undone by one forget.
-  void allow(const QUrl& reduced);
-  void forget(const QUrl& reduced);
+  // Only addresses allowed here are served, so that no page can have the handler of `profile` read another file.
+  // Each allow is undone by one forget. The handler is made on first use; it is reached by name, since a program
+  // and the plugin it loads may each hold a copy of this class.
+  static void allow(QWebEngineProfile* profile, const QUrl& reduced);
+  static void forget(QWebEngineProfile* profile, const QUrl& reduced);
 
+  explicit ReducedPageScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
-  explicit ReducedPageScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
+  Q_INVOKABLE void allow_url(const QUrl& reduced) { allowed_.append(reduced); }
+  Q_INVOKABLE void forget_url(const QUrl& reduced) { allowed_.removeOne(reduced); }
 
   QList<QUrl> allowed_;
 };
