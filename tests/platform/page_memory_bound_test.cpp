@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/platform/browser_box_fixture.h"
+#include "tests/platform/endless_picture.h"
 #include "platform/process_memory.h"
 #include "tests/platform/page_process_peak.h"
 #include "tests/support/fixture_server.h"
@@ -24,14 +25,7 @@ constexpr int kEndlessWaitMs = 90000;
 
 FixtureReply answer(const ReceivedRequest& request) {
   const std::string& line = request.request_line;
-  if (line.rfind("GET /endless", 0) == 0) {
-    FixtureReply reply;
-    reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
-    reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
-    reply.piece_gap = std::chrono::milliseconds(300);
-    reply.piece_rounds = 32;
-    return reply;
-  }
+  if (line.rfind("GET /endless", 0) == 0) return endless_picture(32);
   if (line.rfind("GET /big.png ", 0) == 0)
     return http_reply(200, {"Content-Type: image/png"}, "\x89PNG\r\n\x1A\n", 200'000'000);
   return http_reply(200, {"Content-Type: image/png"}, "x");

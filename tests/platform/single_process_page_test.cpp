@@ -17,6 +17,7 @@
 #include "platform/browser_view_guard.h"
 #include "platform/process_memory.h"
 #include "platform/reduced_page_scheme.h"
+#include "tests/platform/endless_picture.h"
 #include "tests/support/fixture_server.h"
 
 namespace {
@@ -42,13 +43,8 @@ std::int64_t own_peak_bytes() {
 }
 
 FixtureReply answer(const ReceivedRequest& request) {
-  if (request.request_line.rfind("GET /endless", 0) != 0) return http_reply(200, {"Content-Type: image/png"}, "x");
-  FixtureReply reply;
-  reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n\x89PNG\r\n\x1A\n";
-  reply.pieces = {std::string(std::size_t{64} << 20, 'x')};
-  reply.piece_gap = std::chrono::milliseconds(300);
-  reply.piece_rounds = 48;
-  return reply;
+  if (request.request_line.rfind("GET /endless", 0) == 0) return endless_picture(48);
+  return http_reply(200, {"Content-Type: image/png"}, "x");
 }
 
 }  // namespace
