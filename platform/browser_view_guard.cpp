@@ -61,7 +61,6 @@ GuardedPage::GuardedPage(QObject* parent, PageMemoryBound bound)
   connect(this, &QWebEnginePage::loadStarted, this, watch_page_process);
   connect(this, &QWebEnginePage::loadProgress, this, watch_page_process);
   connect(this, &QWebEnginePage::loadFinished, this, watch_page_process);
-  connect(this, &QWebEnginePage::loadStarted, this, [this] { memory_watch_.rearm(); });
   // The engine sees that a process has gone only on the window's thread; a load asked of it before then is lost.
   connect(this, &QWebEnginePage::renderProcessTerminated, this, &GuardedPage::on_process_ended);
 }
@@ -83,12 +82,8 @@ void GuardedPage::load_for_program(const QUrl& url) {
   if (url.isLocalFile()) program_url_.setQuery(QString::number(++program_loads_));
   set_reduced_url({});
   form_ = Form::kWhole;
+  others_ended_ = 0;
   load(program_url_);
-}
-
-bool GuardedPage::shows_program_page() const {
-  const QUrl shown = history()->currentItem().url();
-  return shown == program_url_ || (!reduced_url_.isEmpty() && shown == reduced_url_);
 }
 
 void GuardedPage::on_process_ended() {
@@ -98,10 +93,16 @@ void GuardedPage::on_process_ended() {
   ended_handled_ = ended;
   // The notice cannot grow; nothing more loads until the program's next page or the user's click.
   if (form_ == Form::kNotice) return;
-  // The process held what the engine last showed: the program's newest page when it had got that far, else an
-  // older page or one the user chose, and then the newest page loads as it stands, also when it was asked for while
-  // the process was going.
-  if (shows_program_page()) form_ = form_ == Form::kWhole ? Form::kReduced : Form::kNotice;
+  // The process held what the engine last showed. The reduced page is followed by the notice, the whole page by the
+  // reduced one. An older page, or one the user chose, is followed by the newest page as it stands, also when that
+  // was asked for while the process was going; but only once, so that the view settles whatever address the engine
+  // shows.
+  const QUrl shown = history()->currentItem().url();
+  if (!reduced_url_.isEmpty() && shown == reduced_url_) {
+    form_ = Form::kNotice;
+  } else if (shown == program_url_ || others_ended_++ > 0) {
+    form_ = form_ == Form::kWhole ? Form::kReduced : Form::kNotice;
+  }
   show_program_page();
 }
 
@@ -130,7 +131,12 @@ void GuardedPage::set_reduced_url(const QUrl& url) {
   if (reduced_url_ == url) return;
   if (!reduced_url_.isEmpty()) ReducedPageScheme::forget(profile(), reduced_url_);
   reduced_url_ = url;
-  if (!reduced_url_.isEmpty()) ReducedPageScheme::allow(profile(), reduced_url_);
+  if (!reduced_url_.isEmpty()) ReducedPageScheme::allow(profile(), reduced_url_, program_url_.toLocalFile());
+}
+
+void GuardedPage::user_moved_on(Form form) {
+  form_ = form;
+  others_ended_ = 0;
 }
 
 void GuardedPage::stop_loads() { triggerAction(Stop); }
@@ -147,14 +153,14 @@ bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     case NavigationTypeFormSubmitted:
       // Without scripts only the user clicks a link or sends a form; the user's own page loads whole.
       user_navigation_ = is_web_url(url);
-      if (user_navigation_) form_ = Form::kWhole;
+      if (user_navigation_) user_moved_on(Form::kWhole);
       return user_navigation_;
     case NavigationTypeBackForward:
     case NavigationTypeReload: {
       // The view's menu, used by the user; the way back to the result page stays open.
       user_navigation_ = is_web_url(url);
       const bool accepted = user_navigation_ || url == program_url_ || (!reduced_url_.isEmpty() && url == reduced_url_);
-      if (accepted) form_ = !reduced_url_.isEmpty() && url == reduced_url_ ? Form::kReduced : Form::kWhole;
+      if (accepted) user_moved_on(!reduced_url_.isEmpty() && url == reduced_url_ ? Form::kReduced : Form::kWhole);
       return accepted;
     }
     case NavigationTypeRedirect:

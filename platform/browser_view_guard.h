@@ -46,8 +46,9 @@ class GuardedPage : public QWebEnginePage {
  private:
   void on_process_ended();
   void stop_loads();
-  bool shows_program_page() const;
   void show_program_page();
+  // The user chose where the view goes: the program's page, when it is there, shows in `form`.
+  void user_moved_on(Form form);
   void set_reduced_url(const QUrl& url);
 
   std::uint64_t program_loads_ = 0;
@@ -57,6 +58,8 @@ class GuardedPage : public QWebEnginePage {
   Form form_ = Form::kWhole;
   // How many page processes the watch had ended when the page last took them in hand.
   std::uint64_t ended_handled_ = 0;
+  // Ends of other pages than the program's since its last load or the user's last choice.
+  int others_ended_ = 0;
   // A link or form the user chose is loading: the server's redirects of it go on, a page's own refresh does not.
   bool user_navigation_ = false;
   // Last: its thread stops before the members it reports to go.

@@ -34,11 +34,6 @@ void PageMemoryWatch::watch(std::int64_t pid) {
   process_ = std::move(process);
 }
 
-void PageMemoryWatch::rearm() {
-  const std::lock_guard lock(mutex_);
-  own_process_told_ = false;
-}
-
 std::uint64_t PageMemoryWatch::ended_count() const {
   const std::lock_guard lock(mutex_);
   return ended_count_;
@@ -51,13 +46,16 @@ void PageMemoryWatch::run() {
 
 // Under the lock: watch() cannot name another process between the reading and the kill.
 void PageMemoryWatch::look() {
-  if (pid_ <= 0 || resident_bytes(pid_) <= bound_.max_bytes) return;
+  if (pid_ <= 0) return;
+  const bool over = resident_bytes(pid_) > bound_.max_bytes;
   if (pid_ == own_pid_) {
-    if (own_process_told_) return;
-    own_process_told_ = true;
-    if (own_process_over_bound_) own_process_over_bound_();
+    // Told as it passes the bound, not while it stays past it: memory a stopped page held is not always given back,
+    // and the next page must still load.
+    if (over && !own_process_over_ && own_process_over_bound_) own_process_over_bound_();
+    own_process_over_ = over;
     return;
   }
+  if (!over) return;
   if (process_.kill()) ++ended_count_;
   ended_pid_ = pid_;
   pid_ = 0;

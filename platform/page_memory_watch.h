@@ -24,8 +24,8 @@ struct PageMemoryBound {
 
 class PageMemoryWatch {
  public:
-  // `own_process_over_bound` runs on the watch's thread, once the program's own process, named as the page process,
-  // holds more than the bound; once until rearm() is called. It must not call back into the watch.
+  // `own_process_over_bound` runs on the watch's thread each time the program's own process, named as the page
+  // process, comes to hold more than the bound. It must not call back into the watch.
   PageMemoryWatch(PageMemoryBound bound, std::function<void()> own_process_over_bound);
   // Stops looking; a process already ended stays ended.
   ~PageMemoryWatch();
@@ -35,8 +35,6 @@ class PageMemoryWatch {
   // Watches process `pid` from now on instead of the one before; 0 or less: none. Naming the process watched, or
   // the one last ended, changes nothing.
   void watch(std::int64_t pid);
-  // The program's own process passing the bound is told again (a new page has started loading).
-  void rearm();
   // How many processes the watch has ended so far.
   std::uint64_t ended_count() const;
 
@@ -52,7 +50,7 @@ class PageMemoryWatch {
   bool stopping_ = false;
   std::int64_t pid_ = 0;
   std::int64_t ended_pid_ = 0;
-  bool own_process_told_ = false;
+  bool own_process_over_ = false;
   // Held from the moment the process is named, so that only that process can be ended, never one that later
   // takes its number.
   ProcessHandle process_;

@@ -59,28 +59,35 @@ static QObject* handler_of(QWebEngineProfile* profile) {
 }
 
 QUrl ReducedPageScheme::reduced_url(const QUrl& file_url) {
-  QUrl reduced;
+  // Path and query as they stand, escapes included.
+  QUrl reduced = file_url;
   reduced.setScheme(kScheme);
-  reduced.setPath(file_url.path());
-  reduced.setQuery(file_url.query());
+  reduced.setAuthority(QString());
   return reduced;
 }
 
-void ReducedPageScheme::allow(QWebEngineProfile* profile, const QUrl& reduced) {
-  QMetaObject::invokeMethod(handler_of(profile), "allow_url", Qt::DirectConnection, Q_ARG(QUrl, reduced));
+void ReducedPageScheme::allow(QWebEngineProfile* profile, const QUrl& reduced, const QString& file) {
+  QMetaObject::invokeMethod(handler_of(profile), "allow_url", Qt::DirectConnection, Q_ARG(QUrl, reduced),
+                            Q_ARG(QString, file));
 }
 
 void ReducedPageScheme::forget(QWebEngineProfile* profile, const QUrl& reduced) {
   QMetaObject::invokeMethod(handler_of(profile), "forget_url", Qt::DirectConnection, Q_ARG(QUrl, reduced));
 }
 
+void ReducedPageScheme::forget_url(const QUrl& reduced) {
+  const auto it = std::find_if(allowed_.begin(), allowed_.end(), [&](const auto& a) { return a.first == reduced; });
+  if (it != allowed_.end()) allowed_.erase(it);
+}
+
 void ReducedPageScheme::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
-  if (!allowed_.contains(url)) {
+  const auto it = std::find_if(allowed_.begin(), allowed_.end(), [&](const auto& a) { return a.first == url; });
+  if (it == allowed_.end()) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  auto* page = new PolicyThenFile(url.path(), nullptr);
+  auto* page = new PolicyThenFile(it->second, nullptr);
   // The engine reads the page on a thread of its own until the job goes.
   connect(job, &QObject::destroyed, page, &QObject::deleteLater);
   if (!page->open_file()) {

@@ -18,18 +18,18 @@ class ReducedPageScheme : public QWebEngineUrlSchemeHandler {
   // The reduced form's address of a local file's address (query kept).
   static QUrl reduced_url(const QUrl& file_url);
 
-  // Only addresses allowed here are served, so that no page can have the handler of `profile` read another file.
-  // Each allow is undone by one forget. The handler is made on first use; it is reached by name, since a program
-  // and the plugin it loads may each hold a copy of this class.
-  static void allow(QWebEngineProfile* profile, const QUrl& reduced);
+  // Only addresses allowed here are served, each from the file named with it, so that no page can have the handler
+  // of `profile` read another file. Each allow is undone by one forget. The handler is made on first use; it is
+  // reached by name, since a program and the plugin it loads may each hold a copy of this class.
+  static void allow(QWebEngineProfile* profile, const QUrl& reduced, const QString& file);
   static void forget(QWebEngineProfile* profile, const QUrl& reduced);
 
   explicit ReducedPageScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
-  Q_INVOKABLE void allow_url(const QUrl& reduced) { allowed_.append(reduced); }
-  Q_INVOKABLE void forget_url(const QUrl& reduced) { allowed_.removeOne(reduced); }
+  Q_INVOKABLE void allow_url(const QUrl& reduced, const QString& file) { allowed_.append({reduced, file}); }
+  Q_INVOKABLE void forget_url(const QUrl& reduced);
 
-  QList<QUrl> allowed_;
+  QList<QPair<QUrl, QString>> allowed_;
 };

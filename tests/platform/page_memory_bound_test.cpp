@@ -102,7 +102,7 @@ TEST_F(PageMemoryBound, PictureThatAStyleStartsAfterTheLoadIsBoundToo) {
   const PageProcessPeak peak;
   QSignalSpy finished(view(), &QWebEngineView::loadFinished);
   show("<style>@keyframes late{to{background-image:url(" + site_.url("/endless-late.png") +
-       ")}} .late{height:50px;animation:late 1ms linear 3s forwards}</style><p>REPORT</p><div class=\"late\"></div>");
+       ")}} .late{height:50px;animation:late 1ms linear 10s forwards}</style><p>REPORT</p><div class=\"late\"></div>");
   ASSERT_TRUE(result_loaded(finished, kEndlessWaitMs));
   EXPECT_EQ(asked("/endless-late.png"), 0) << "asked for before the page had loaded";
   ASSERT_TRUE(wait_until([&] { return asked("/endless-late.png") == 1; }, kEndlessWaitMs));

@@ -2,6 +2,7 @@
 // small bound, so that a report can pass it within a second: the program's page comes back once without anything
 // that can grow, then as a notice; an end never counts against a newer page; the next page always loads whole.
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 #include <QWebEngineView>
@@ -51,10 +52,12 @@ class PageRecovery : public BrowserBoxTest {
  protected:
   PageRecovery()
       : site_([](const ReceivedRequest&) { return http_reply(200, {"Content-Type: image/png"}, "x"); }),
-        result_(dir_.filePath("1.htm")),
+        // Characters that a file address writes escaped: the reduced page must still find its file.
+        result_(dir_.filePath("a b%20#c?d/1.htm")),
         page_(new GuardedPage(&view_, kSmallBound)),
         ends_(page_, &QWebEnginePage::renderProcessTerminated),
         starts_(page_, &QWebEnginePage::loadStarted) {
+    QDir(dir_.path()).mkdir("a b%20#c?d");
     view_.setPage(page_);
     view_.resize(800, 600);
     view_.show();
@@ -123,6 +126,7 @@ TEST_P(PageRecoveryFrom, SettlesAfterAtMostTwoEnds) {
   ASSERT_TRUE(wait_until([&] { return page_->form() == bomb.form; }, kRecoverMs)) << "ends: " << ends_.count();
   ASSERT_TRUE(wait_until([&] { return shown_text(page_).startsWith(expected); }, kRecoverMs));
   expect_settled();
+  EXPECT_EQ(page_->form(), bomb.form) << "moved on while settling";
   EXPECT_LE(ends_.count(), 2);
   EXPECT_EQ(asked("/report.png"), 1) << "asked again after an end";
   expect_next_page_whole();
