@@ -74,8 +74,10 @@ GuardedPage::~GuardedPage() {
 
 bool GuardedPage::is_page_itself(const QUrl& url) const {
   if (form_ == Form::kNotice) return url.scheme() == QLatin1String("data");
-  return url == program_url_ || (!reduced_url_.isEmpty() && url == reduced_url_);
+  return url == program_url_ || is_reduced_page(url);
 }
+
+bool GuardedPage::is_reduced_page(const QUrl& url) const { return !reduced_url_.isEmpty() && url == reduced_url_; }
 
 void GuardedPage::load_for_program(const QUrl& url) {
   program_url_ = url;
@@ -98,7 +100,7 @@ void GuardedPage::on_process_ended() {
   // was asked for while the process was going; but only once, so that the view settles whatever address the engine
   // shows.
   const QUrl shown = history()->currentItem().url();
-  if (!reduced_url_.isEmpty() && shown == reduced_url_) {
+  if (is_reduced_page(shown)) {
     form_ = Form::kNotice;
   } else if (shown == program_url_ || others_ended_++ > 0) {
     form_ = form_ == Form::kWhole ? Form::kReduced : Form::kNotice;
@@ -159,8 +161,8 @@ bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     case NavigationTypeReload: {
       // The view's menu, used by the user; the way back to the result page stays open.
       user_navigation_ = is_web_url(url);
-      const bool accepted = user_navigation_ || url == program_url_ || (!reduced_url_.isEmpty() && url == reduced_url_);
-      if (accepted) user_moved_on(!reduced_url_.isEmpty() && url == reduced_url_ ? Form::kReduced : Form::kWhole);
+      const bool accepted = user_navigation_ || url == program_url_ || is_reduced_page(url);
+      if (accepted) user_moved_on(is_reduced_page(url) ? Form::kReduced : Form::kWhole);
       return accepted;
     }
     case NavigationTypeRedirect:

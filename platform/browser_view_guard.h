@@ -44,6 +44,8 @@ class GuardedPage : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
 
  private:
+  // The reduced form of the program's newest page, once it has one.
+  bool is_reduced_page(const QUrl& url) const;
   void on_process_ended();
   void stop_loads();
   void show_program_page();

@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     run_until(click + kFirstPhase, view);
     std::printf("%s, first 90 s from the click: %d page processes started, largest %lld MiB; program peak %lld MiB;"
                 " %d site GETs; view shows \"%s\"\n",
-                mode.c_str(), census.started(), static_cast<long long>(census.mib()), own_peak_mib(), requests_for(log, "/").count,
+                mode.c_str(), census.started(), static_cast<long long>(census.mib()), own_peak_mib(),
+                requests_for(log, "/").count,
                 qPrintable(shown_text(view, 80)));
   }
 

@@ -1,6 +1,6 @@
-// The most memory any page process of the web engine held while this object lived, and how many started: every process that the engine's
-// helpers forked for this test process is looked at every 20 ms on a thread of its own, so the figure holds while
-// the window's thread is busy and across a page process that ends and is replaced.
+// The most memory any page process of the web engine held while this object lived, and how many started: every
+// process that the engine's helpers forked for this test process is looked at every 20 ms on a thread of its own,
+// so the figure holds while the window's thread is busy and across a page process that ends and is replaced.
 #pragma once
 
 #include <atomic>
